@@ -10,6 +10,7 @@
 #include "common/NumberText.h"
 #include "common/ProgramSettings.h"
 #include "common/TextHelpers.h"
+#include "conflictor/conflicts/BlockNameLimits.h"
 #include "conflictor/conflicts/ConflictMarkers.h"
 #include "conflictor/conflicts/CrossingPairs.h"
 #include "conflictor/conflicts/DrawingUnits.h"
@@ -325,14 +326,12 @@ void cutPair(int i, int j, std::vector<ConflictPointRecord>& points, CutContext&
 // The first name of a block the cut would make (markers, split components) that the CAD refuses:
 // a number taken from a drawing made elsewhere may hold such characters ("1*", "1?").
 QString refusedBlockName() {
-    static const QString forbidden = QStringLiteral("<>/\\\":;?*|=`");
     const QStringList names = {IntersectionNumber + QStringLiteral("^STRUMIEN_"),
                                IntersectionNumber + QStringLiteral("^POJPOJ_STRUMIEN_"),
                                IntersectionNumber + QStringLiteral("^POJPIESZ_STRUMIEN_"),
                                IntersectionNumber + QStringLiteral("^PIESZPOJ_STRUMIEN_")};
     for (const QString& name : names)
-        for (QChar c : name)
-            if (forbidden.contains(c) || c.unicode() < 32) return name;
+        if (!FirstCharRefusedInBlockNames(name).isNull()) return name;
     return {};
 }
 
@@ -340,25 +339,6 @@ QString refusedBlockName() {
 // and its counter (a 32-bit number, up to 10 digits) with it, stays within the 255 characters a block
 // name may have.
 constexpr int LongestIntersectionNumber = 255 - 19 - 10;
-
-// The first marked stream whose split components would need a block name past 255 characters: a
-// split keeps its component's names after the counter ("12^STRUMIEN_<counter>^K1^S2"), whose new
-// counter may be as long as 10 digits.
-QString streamWithTooLongComponentName(const std::vector<bool>& marked) {
-    const QString prefix = IntersectionNumber + QStringLiteral("^STRUMIEN_");
-    for (size_t i = 0; i < StreamTable.size() && i < marked.size(); ++i) {
-        if (!marked[i]) continue;
-        const StreamRecord& s = StreamTable[i];
-        for (int k = 1; k <= std::min(s.SegmentCount, MaxSegments); ++k) {
-            const QString& label = s.Segments[size_t(k)].Label;
-            if (!label.startsWith(prefix, Qt::CaseInsensitive)) continue;
-            qsizetype end = prefix.size();
-            while (end < label.size() && label[end].isDigit()) ++end;
-            if (prefix.size() + 10 + (label.size() - end) > 255) return s.Name;
-        }
-    }
-    return {};
-}
 
 // Refuses an intersection number that cannot name the cut's blocks, before anything in the drawing
 // changes.
@@ -437,9 +417,15 @@ std::optional<CutOutcome> readStreamsToCut(bool all, CutRun& run, const QString&
     return std::nullopt;
 }
 
-// Every marked stream has its ends, and every name of its split components fits a block name.
+// Every name of the marked streams' split components fits a block name (told first: a name the CAD
+// refuses may be why a stream reads as broken), and every marked stream has its ends.
 std::optional<CutOutcome> checkStreamsToCut(const std::vector<bool>& marked, CutRun& run,
                                             StreamWindow& window, const QString& title) {
+    if (const BlockNameProblem problem = ComponentBlockNameProblem(marked); !problem.Message.isEmpty()) {
+        run.stopFlash();
+        ui::MsgBox(problem.Message, ui::Exclamation, title);
+        return problem.NumberIsCause ? CutOutcome::NumberRefused : CutOutcome::CheckFailed;
+    }
     for (int i = 0; i < int(marked.size()); ++i) {
         if (!marked[size_t(i)]) continue;
         int first = 0, second = 0;
@@ -456,15 +442,6 @@ std::optional<CutOutcome> checkStreamsToCut(const std::vector<bool>& marked, Cut
         window.SelectGridRowOfStream(past.Stream);
         ZaznaczStrumien(FindStreamIndex(past.Stream), common::Settings.PisakZaznaczenia, false);
         return CutOutcome::CheckFailed;
-    }
-    if (const QString stream = streamWithTooLongComponentName(marked); !stream.isEmpty()) {
-        run.stopFlash();
-        ui::MsgBox(QStringLiteral("Cięcie nie jest możliwe: nazwy bloków składników strumienia %1 utworzone z "
-                                  "numeru skrzyżowania przekroczyłyby 255 znaków. Rysunek nie został zmieniony; "
-                                  "nadaj skrzyżowaniu krótszy numer.")
-                       .arg(common::ShortForMessage(stream)),
-                   ui::Exclamation, title);
-        return CutOutcome::NumberRefused;
     }
     return std::nullopt;
 }

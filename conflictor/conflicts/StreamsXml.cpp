@@ -33,6 +33,43 @@ QString escaped(const QString& text) {
     return text.toHtmlEscaped();
 }
 
+// The first character of `text` that XML 1.0 cannot carry at all, not even as a reference (control
+// characters but tab, line feed and carriage return; U+FFFE, U+FFFF; a surrogate without its pair),
+// as "U+FFFE"; empty when there is none.
+QString charRefusedByXml(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        const bool allowed = c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0x20 && c < 0xD800) ||
+                             (c >= 0xE000 && c <= 0xFFFD);
+        if (!allowed) return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return {};
+}
+
+// Why the names cannot be written into a file that reads back: the intersection number or the first
+// stream whose name holds a character XML cannot carry; empty when they can. A name is never changed
+// on the way: the file would give a stream the drawing does not have.
+QString namesRefusedByXml() {
+    const QString tail = common::Tlumacz(QStringLiteral("Plik nie został zapisany."));
+    if (const QString c = charRefusedByXml(IntersectionNumber); !c.isEmpty())
+        return common::Tlumacz(QStringLiteral("Eksport strumieni do pliku XML nie jest możliwy: numer skrzyżowania "
+                                              "\"%1\" zawiera znak %2, którego plik XML nie może zawierać."))
+                   .arg(common::ShortForMessage(IntersectionNumber), c) +
+               QLatin1Char(' ') + tail;
+    for (const StreamRecord& r : StreamTable)
+        if (const QString c = charRefusedByXml(r.Name); !c.isEmpty())
+            return common::Tlumacz(QStringLiteral("Eksport strumieni do pliku XML nie jest możliwy: nazwa strumienia "
+                                                  "\"%1\" zawiera znak %2, którego plik XML nie może zawierać."))
+                       .arg(common::ShortForMessage(r.Name), c) +
+                   QLatin1Char(' ') + tail + QLatin1Char(' ') +
+                   common::Tlumacz(QStringLiteral("Nadaj strumieniowi nazwę bez tego znaku."));
+    return {};
+}
+
 }  // namespace
 
 QString XmlIndent(int level) {
@@ -79,6 +116,10 @@ QString ExportStreamsXml(const QString& folder) {
     if (!OdczytajStrumienie(false, -1) || StreamTable.empty()) return QString();
     if (const QString& problem = IntersectionAttributeBlockProblem(); !problem.isEmpty()) {
         ui::MsgBox(problem, ui::Exclamation, window.caption());
+        return QString();
+    }
+    if (const QString refused = namesRefusedByXml(); !refused.isEmpty()) {
+        ui::MsgBox(refused, ui::Exclamation, window.caption());
         return QString();
     }
     bool failed = !CheckStreamsOutsideTheTable(QString());

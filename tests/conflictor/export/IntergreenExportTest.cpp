@@ -153,7 +153,8 @@ TEST_F(IntergreenExport, ANegativeGroupIsNoGroup) {
     ASSERT_EQ(cut(), CutOutcome::Done);
     prompts.clear();
     EXPECT_TRUE(exportTo().isEmpty());
-    EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("Nie zdefiniowano wszystkich grup!")});
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{QStringLiteral("Nie zdefiniowano wszystkich grup!\n- P1: \"-1\"")});
 }
 
 TEST_F(IntergreenExport, MissingGroupNumberStopsWithTheListOfGaps) {
