@@ -13,6 +13,7 @@
 #include "conflictor/conflicts/ConflictMarkers.h"
 #include "conflictor/conflicts/CrossingPairs.h"
 #include "conflictor/conflicts/DrawingUnits.h"
+#include "conflictor/conflicts/GroupEntries.h"
 #include "conflictor/conflicts/PhaseExport.h"
 #include "conflictor/conflicts/StaleCut.h"
 #include "conflictor/conflicts/StreamValueCheck.h"
@@ -30,7 +31,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <memory>
 
 namespace conflictor {
@@ -64,54 +64,12 @@ QString baseName(const QString& name) {
     return bracket > 0 ? name.left(bracket) : name;
 }
 
-// Why a stream has no group, as a line "- K1: \"dwa\"", or empty when its group was read. A group is
-// read from the entry of the stream's base name in the attribute GRUPY as a whole number from 1 to
-// 32767: an entry that gives none (a word, 0, a negative number, one past 32767, "nan", one too long to
-// read) is quoted; a name whose base name is not its own ("K1[" reads the entry of K1) says whose entry
-// it read and what its own entry holds. `said` tells whether the line says more than "no entry".
-QString noGroupLine(const StreamRecord& r, bool& said) {
-    said = false;
-    if (r.Group > 0) return QString();
-    constexpr int Longest = 40;  // characters of an entry quoted; a longer one is too long to read
-    const auto quoted = [&](const QString& value) {
-        if (value.isEmpty()) return T("brak wpisu");
-        said = true;
-        return value.size() > Longest ? T("wartość za długa, by ją odczytać (%1 znaków)").arg(value.size())
-                                      : QStringLiteral("\"%1\"").arg(value);
-    };
-    const QString base = quoted(GetStreamAttribute(QStringLiteral("GRUPY"), r.BaseName).trimmed());
-    // A conditional variant "K1[2]" shares the entry of K1 by design: it is told under K1, once.
-    static const QRegularExpression variant(QStringLiteral("^\\[\\d+\\]$"));
-    if (r.Name == r.BaseName || variant.match(r.Name.mid(r.BaseName.size())).hasMatch())
-        return QStringLiteral("- ") + common::ShortForMessage(r.BaseName) + QStringLiteral(": ") + base;
-    said = true;
-    QString line = QStringLiteral("- ") + common::ShortForMessage(r.Name) + QStringLiteral(": ") +
-                   T("grupa czytana z wpisu strumienia %1: %2").arg(common::ShortForMessage(r.BaseName), base);
-    if (const QString own = GetStreamAttribute(QStringLiteral("GRUPY"), r.Name).trimmed(); !own.isEmpty())
-        line += T("; wpis %1 (%2) nie jest czytany").arg(common::ShortForMessage(r.Name), quoted(own));
-    return line;
-}
-
-// The lines of the streams without a group, each once, at most ten and "…"; with `onlySaying`, only
-// those that say more than "no entry".
-QStringList noGroupLines(bool onlySaying) {
-    QStringList lines;
-    for (const StreamRecord& r : StreamTable) {
-        bool said = false;
-        const QString line = noGroupLine(r, said);
-        if (!line.isEmpty() && (said || !onlySaying) && !lines.contains(line)) lines << line;
-    }
-    constexpr int Listed = 10;
-    if (lines.size() > Listed) lines = lines.mid(0, Listed) << QStringLiteral("…");
-    return lines;
-}
-
 // Group and phase checks; false after the message.
 bool checkGroupsAndPhases(int n) {
     std::vector<bool> seen(size_t(n), false);
     // A stream without a group (a negative one would fall outside the group matrix) is named with what
     // its entry holds, whether or not the other streams have groups.
-    if (const QStringList lines = noGroupLines(false); !lines.isEmpty()) {
+    if (const QStringList lines = StreamsWithoutGroup(false); !lines.isEmpty()) {
         warn(T("Nie zdefiniowano wszystkich grup!") + QLatin1Char('\n') + lines.join(QLatin1Char('\n')),
              ui::Critical);
         return false;
@@ -347,7 +305,7 @@ bool readAndCheckStreams() {
 // Why no stream has a group: the entries the streams hold that give none are named with their
 // streams, never told as groups not defined.
 QString noGroupsMessage() {
-    const QStringList unread = noGroupLines(true);
+    const QStringList unread = StreamsWithoutGroup(true);
     if (unread.isEmpty()) return T("Nie zdefiniowano grup!");
     return T("Nie odczytano numerów grup: atrybut GRUPY bloku %1 podaje dla strumieni wartości, które nie są "
              "numerami grup:")

@@ -54,6 +54,9 @@ TEST_F(NamedCauses, AStreamWithoutAGroupIsNamedWithItsEntry) {
         {QStringLiteral("K2:") + megabytes + QLatin1Char('^'),
          QStringLiteral("wartość za długa, by ją odczytać (%1 znaków)").arg(megabytes.size())},
         {QString(), QStringLiteral("brak wpisu")},
+        // An entry the reading passes over: its name has a blank after it.
+        {QStringLiteral("K2 :2^"),
+         QStringLiteral("brak wpisu; wpis \"K2 \" (\"2\") nie jest czytany: jego nazwa ma odstęp")},
     };
     for (const auto& [entry, said] : cases) {
         setGroups(QStringLiteral("K1:1^") + entry + QStringLiteral("P1:3^"));
