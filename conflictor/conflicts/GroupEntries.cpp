@@ -4,6 +4,8 @@
 
 #include "automation/AttributeTable.h"
 #include "common/TextHelpers.h"
+#include "conflictor/streams/Intersections.h"
+#include "conflictor/streams/SetGuard.h"
 #include "conflictor/streams/StreamBlocks.h"
 #include "conflictor/streams/StreamRecords.h"
 
@@ -88,6 +90,24 @@ QStringList StreamsWithoutGroup(bool onlyReadable) {
     constexpr int Listed = 10;
     if (lines.size() > Listed) lines = lines.mid(0, Listed) << QStringLiteral("…");
     return lines;
+}
+
+QString MissingAttributeBlockNote() {
+    if (!StreamAttributeBlockHandle.isEmpty() || !IntersectionAttributeBlockProblem().isEmpty()) return {};
+    const QString prefix = IntersectionBlockPrefix();
+    const QString note = T("Skrzyżowanie \"%1\" nie ma bloku atrybutów %2, z którego czyta się grupy strumieni.")
+                             .arg(common::ShortForMessage(IntersectionNumber),
+                                  common::ShortForMessage(prefix + IntersectionNumber));
+    SetGuard ss(QStringLiteral("SSAtrStrum"));
+    for (const cad::Entity& ref : ss.select(InsertFilter(PatternText(prefix) + QLatin1Char('*')))) {
+        const QString number = ref.name().mid(prefix.size());
+        if (number != IntersectionNumber &&
+            number.trimmed().compare(IntersectionNumber.trimmed(), Qt::CaseInsensitive) == 0)
+            return note + QLatin1Char(' ') +
+                   T("Jest blok \"%1\" skrzyżowania \"%2\": numery różnią się odstępem.")
+                       .arg(common::ShortForMessage(ref.name()), common::ShortForMessage(number));
+    }
+    return note;
 }
 
 }  // namespace conflictor

@@ -11,4 +11,9 @@ namespace conflictor {
 // quote something the attribute holds (the streams without any entry left out).
 QStringList StreamsWithoutGroup(bool onlyReadable);
 
+// Why the streams have no entries at all when the intersection has no attribute block: that block
+// named, and a block whose number differs from the intersection's only by blanks ("12" for "12 ")
+// named with it; empty when the block was read.
+QString MissingAttributeBlockNote();
+
 }  // namespace conflictor

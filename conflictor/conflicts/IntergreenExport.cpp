@@ -306,7 +306,10 @@ bool readAndCheckStreams() {
 // streams, never told as groups not defined.
 QString noGroupsMessage() {
     const QStringList unread = StreamsWithoutGroup(true);
-    if (unread.isEmpty()) return T("Nie zdefiniowano grup!");
+    if (unread.isEmpty()) {
+        const QString note = MissingAttributeBlockNote();
+        return T("Nie zdefiniowano grup!") + (note.isEmpty() ? QString() : QLatin1Char('\n') + note);
+    }
     return T("Nie odczytano numerów grup: atrybut GRUPY bloku %1 podaje dla strumieni wartości, które nie są "
              "numerami grup:")
                .arg(IntersectionBlockPrefix() + IntersectionNumber) +

@@ -3,6 +3,7 @@
 // file that does not read back.
 #include "tests/conflictor/export/ExportFixture.h"
 
+#include "automation/AttributeTable.h"
 #include "conflictor/conflicts/StreamsXml.h"
 
 #include <QFile>
@@ -80,6 +81,28 @@ TEST_F(NamedCauses, ANameReadingAnotherStreamsEntryIsNamed) {
     EXPECT_TRUE(exportTo().isEmpty());
     EXPECT_EQ(firstMessage(), QStringLiteral("Nie zdefiniowano wszystkich grup!\n- K3[: grupa czytana z wpisu "
                                              "strumienia K3: brak wpisu; wpis K3[ (\"4\") nie jest czytany"));
+}
+
+// The streams drawn under the number "12 " while the attribute block is that of "12": the blank is
+// named as why no group is read.
+TEST_F(NamedCauses, ANumberWithATrailingBlankNamesTheBlockItMissed) {
+    IntersectionNumber = QStringLiteral("12 ");
+    drawCrossing();
+    const QString block = StreamAttributeBlockHandle;
+    ASSERT_EQ(cut(), CutOutcome::Done);
+    automation::ClearStreamAttributeTable();  // as a program started afresh holds it
+    prompts.clear();
+    EXPECT_TRUE(exportTo().isEmpty());
+    EXPECT_EQ(firstMessage(), QStringLiteral("Nie zdefiniowano grup!\nSkrzyżowanie \"12 \" nie ma bloku atrybutów "
+                                             "ATRYBUTY_STRUMIENI_12 , z którego czyta się grupy strumieni. Jest blok "
+                                             "\"ATRYBUTY_STRUMIENI_12\" skrzyżowania \"12\": numery różnią się "
+                                             "odstępem."));
+    // Without a block of either spelling, the missing block alone.
+    automation::CadDocument.handleToObject(block).erase();
+    prompts.clear();
+    EXPECT_TRUE(exportTo().isEmpty());
+    EXPECT_EQ(firstMessage(), QStringLiteral("Nie zdefiniowano grup!\nSkrzyżowanie \"12 \" nie ma bloku atrybutów "
+                                             "ATRYBUTY_STRUMIENI_12 , z którego czyta się grupy strumieni."));
 }
 
 // A name a drawing made elsewhere gives K2, which no block name of its split components could hold:
