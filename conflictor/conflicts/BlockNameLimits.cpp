@@ -3,24 +3,13 @@
 
 #include "common/TextHelpers.h"
 #include "conflictor/streams/Intersections.h"
+#include "conflictor/streams/StreamNaming.h"
 #include "conflictor/streams/StreamRecords.h"
 
 #include <QStringList>
 #include <algorithm>
 
 namespace conflictor {
-
-QChar FirstCharRefusedInBlockNames(const QString& text) {
-    static const QString forbidden = QStringLiteral("<>/\\\":;?*|=`");
-    for (QChar c : text)
-        if (forbidden.contains(c) || c.unicode() < 32) return c;
-    return QChar();
-}
-
-QString CharForMessage(QChar c) {
-    if (c.unicode() < 32) return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
-    return QLatin1Char('"') + c + QLatin1Char('"');
-}
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "conflictor/streams/SegmentBounds.h"
 #include "conflictor/streams/SetGuard.h"
 #include "conflictor/streams/StreamBlocks.h"
+#include "conflictor/streams/StreamNaming.h"
 #include "conflictor/streams/StreamComponents.h"
 #include "conflictor/streams/StreamPieces.h"
 #include "conflictor/streams/StreamReading.h"

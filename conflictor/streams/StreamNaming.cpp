@@ -5,6 +5,7 @@
 #include "automation/WindowSearch.h"
 #include "common/NumberText.h"
 #include "common/TextHelpers.h"
+#include "conflictor/streams/Intersections.h"
 #include "conflictor/streams/StreamBlocks.h"
 #include "conflictor/streams/StreamReading.h"
 #include "conflictor/streams/StreamRecords.h"
@@ -29,6 +30,22 @@ bool isDigits(const QString& text) {
 }
 
 }  // namespace
+
+QChar FirstCharRefusedInBlockNames(const QString& text) {
+    static const QString forbidden = QStringLiteral("<>/\\\":;?*|=`");
+    for (QChar c : text)
+        if (forbidden.contains(c) || c.unicode() < 32) return c;
+    return QChar();
+}
+
+QString CharForMessage(QChar c) {
+    if (c.unicode() < 32) return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    return QLatin1Char('"') + c + QLatin1Char('"');
+}
+
+int LongestStreamName() {
+    return 255 - int(IntersectionNumber.size()) - int(QStringLiteral("^POCZATEK_STRUMIEN__").size()) - 10;
+}
 
 bool IsStreamNameText(const QString& name) {
     static const QRegularExpression grammar(
@@ -81,6 +98,30 @@ int AcceptStreamName(const QString& nameText, const QString& groupText, const QS
         say(common::Tlumacz(QStringLiteral("Niepoprawna nazwa strumienia!")) + QLatin1Char('\n') +
                 common::Tlumacz(QStringLiteral(
                     "Za pierwszą literą nazwa powinna zawierać wartość numeryczną większą od zera.")),
+            ui::OkOnly);
+        f = NamingFocus::Name;
+        return -1;
+    }
+    // The name goes into the names of the stream's blocks: a character no block name may hold, or a
+    // length that would take them past 255 characters, is named before anything is drawn.
+    if (const QChar c = FirstCharRefusedInBlockNames(name); !c.isNull()) {
+        say(common::Tlumacz(QStringLiteral("Niepoprawna nazwa strumienia!")) + QLatin1Char('\n') +
+                common::Tlumacz(QStringLiteral("Nazwa zawiera znak %1, którego nie może zawierać nazwa bloku "
+                                               "(< > / \\ \" : ; ? * | = ` ani znaków sterujących), a z nazwy "
+                                               "strumienia powstają nazwy jego bloków."))
+                    .arg(CharForMessage(c)),
+            ui::OkOnly);
+        f = NamingFocus::Name;
+        return -1;
+    }
+    if (name.size() > LongestStreamName()) {
+        say(common::Tlumacz(QStringLiteral("Niepoprawna nazwa strumienia!")) + QLatin1Char('\n') +
+                common::Tlumacz(QStringLiteral("Nazwa ma %1, a nazwy bloków strumienia utworzone z niej i z "
+                                               "numeru skrzyżowania przekroczyłyby 255 znaków; może mieć "
+                                               "najwyżej %2."))
+                    .arg(common::PolishCount(name.size(), QStringLiteral("znak"), QStringLiteral("znaki"),
+                                             QStringLiteral("znaków")))
+                    .arg(LongestStreamName()),
             ui::OkOnly);
         f = NamingFocus::Name;
         return -1;

@@ -12,6 +12,16 @@ bool IsStreamNameText(const QString& name);
 // A description may hold no "^", ":" or control character (they break the attribute entries).
 bool IsStreamDescriptionText(const QString& description);
 
+// The first character of `text` that no block name may hold (< > / \ " : ; ? * | = ` and the control
+// characters), or a null QChar.
+QChar FirstCharRefusedInBlockNames(const QString& text);
+// The character as a message names it: "<" in quotes, a control character by its code (U+0009).
+QString CharForMessage(QChar c);
+
+// The longest stream name whose blocks (its components and its markers "<nr>^POCZATEK_STRUMIEN_<name>_<n>",
+// n up to 10 digits) keep within the 255 characters of a block name at the current intersection number.
+int LongestStreamName();
+
 // Which box of the dialog should take the focus after a refusal.
 enum class NamingFocus { None, Name, Group, Description };
 

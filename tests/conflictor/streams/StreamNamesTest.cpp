@@ -58,6 +58,30 @@ TEST_F(StreamCommands, NamesFollowTheGrammarOfBlockAndAttributeNames) {
     EXPECT_EQ(StreamTable[1].Number, 12);
 }
 
+// A name no block name can hold, by a character or by its length, is refused with that cause before
+// anything is drawn; the longest name that fits is taken.
+TEST_F(StreamCommands, ANameNoBlockNameCanHoldIsRefusedNamingWhy) {
+    addAttributeBlock(QStringLiteral("12"));
+    const QString longest = QStringLiteral("K1") + QString(LongestStreamName() - 2, QLatin1Char('A'));
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("K1<>"), QStringLiteral("Nazwa zawiera znak \"<\", którego nie może zawierać nazwa bloku")},
+        {QStringLiteral("K1|"), QStringLiteral("Nazwa zawiera znak \"|\", którego")},
+        {QStringLiteral("K1\"2"), QStringLiteral("Nazwa zawiera znak \"\"\", którego")},
+        {QStringLiteral("K1\x01"), QStringLiteral("Nazwa zawiera znak U+0001, którego")},
+        {longest + QLatin1Char('A'),
+         QStringLiteral("Nazwa ma 224 znaki, a nazwy bloków strumienia utworzone z niej i z numeru skrzyżowania "
+                        "przekroczyłyby 255 znaków; może mieć najwyżej 223.")},
+    };
+    for (const auto& [name, said] : cases) {
+        prompts.clear();
+        EXPECT_EQ(accept(name), -1);
+        EXPECT_TRUE(prompts.messageTexts().value(0).startsWith(QStringLiteral("Niepoprawna nazwa strumienia!\n") + said))
+            << prompts.messageTexts().join('|').toStdString();
+    }
+    EXPECT_TRUE(StreamTable.empty());
+    EXPECT_EQ(accept(longest), 0);
+}
+
 // A new stream whose writing into the drawing fails leaves its name free: the table takes a name only
 // once the drawing holds the stream.
 TEST_F(StreamCommands, ANewStreamTheDrawingRefusedLeavesItsNameFree) {
