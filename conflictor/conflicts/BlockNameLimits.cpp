@@ -17,56 +17,64 @@ constexpr int LongestBlockName = 255;
 constexpr int CounterDigits = 10;  // a split's new counter is a 32-bit number
 
 QString refusedCharMessage(const QString& stream, QChar c) {
-    return common::Tlumacz(QStringLiteral(
-               "Cięcie nie jest możliwe: nazwa strumienia \"%1\" zawiera znak %2, którego nie może zawierać "
-               "nazwa bloku, a z nazwy strumienia powstają nazwy bloków jego składników. Rysunek nie został "
-               "zmieniony; nadaj strumieniowi nazwę bez znaków < > / \\ \" : ; ? * | = ` i znaków sterujących."))
+    return common::Tlumacz(QStringLiteral("Cięcie nie jest możliwe: nazwa strumienia \"%1\" zawiera znak %2, "
+                                          "którego nie może zawierać "
+                                          "nazwa bloku, a z nazwy strumienia powstają nazwy bloków jego "
+                                          "składników. Rysunek nie został "
+                                          "zmieniony; nadaj strumieniowi nazwę bez znaków < > / \\ \" : ; ? "
+                                          "* | = ` i znaków sterujących."))
         .arg(common::ShortForMessage(stream), CharForMessage(c));
 }
 
 QString tooLongNameMessage(const QString& stream) {
-    return common::Tlumacz(QStringLiteral(
-               "Cięcie nie jest możliwe: nazwa strumienia \"%1\" ma %2, a nazwy bloków jego składników "
-               "utworzone z niej przekroczyłyby 255 znaków. Rysunek nie został zmieniony; nadaj strumieniowi "
-               "krótszą nazwę."))
+    return common::Tlumacz(
+               QStringLiteral(
+                   "Cięcie nie jest możliwe: nazwa strumienia \"%1\" ma %2, a nazwy bloków jego składników "
+                   "utworzone z niej przekroczyłyby 255 znaków. Rysunek nie został zmieniony; nadaj "
+                   "strumieniowi "
+                   "krótszą nazwę."))
         .arg(common::ShortForMessage(stream),
              common::PolishCount(stream.size(), QStringLiteral("znak"), QStringLiteral("znaki"),
                                  QStringLiteral("znaków")));
 }
 
 QString tooLongNumberMessage(const QString& stream) {
-    return common::Tlumacz(QStringLiteral(
-               "Cięcie nie jest możliwe: nazwy bloków składników strumienia %1 utworzone z numeru skrzyżowania "
-               "przekroczyłyby 255 znaków. Rysunek nie został zmieniony; nadaj skrzyżowaniu krótszy numer."))
+    return common::Tlumacz(QStringLiteral("Cięcie nie jest możliwe: nazwy bloków składników strumienia %1 "
+                                          "utworzone z numeru skrzyżowania "
+                                          "przekroczyłyby 255 znaków. Rysunek nie został zmieniony; nadaj "
+                                          "skrzyżowaniu krótszy numer."))
         .arg(common::ShortForMessage(stream));
 }
 
 }  // namespace
 
 // A split keeps its component's names after the counter ("12^STRUMIEN_<counter>^K1^S2"): the names
-// of every stream sharing the component go into the new block's name.
+// of every stream sharing the component go into the new block's name; a component without such a
+// name is split under the stream's own name.
 BlockNameProblem ComponentBlockNameProblem(const std::vector<bool>& marked) {
     const QString prefix = IntersectionNumber + QStringLiteral("^STRUMIEN_");
     for (size_t i = 0; i < StreamTable.size() && i < marked.size(); ++i) {
         if (!marked[i]) continue;
         const StreamRecord& s = StreamTable[i];
-        if (const QChar c = FirstCharRefusedInBlockNames(s.Name); !c.isNull()) return {refusedCharMessage(s.Name, c)};
+        if (const QChar c = FirstCharRefusedInBlockNames(s.Name); !c.isNull())
+            return {refusedCharMessage(s.Name, c)};
         for (int k = 1; k <= std::min(s.SegmentCount, MaxSegments); ++k) {
             const QString& label = s.Segments[size_t(k)].Label;
             if (!label.startsWith(prefix, Qt::CaseInsensitive)) continue;
             qsizetype end = prefix.size();
             while (end < label.size() && label[end].isDigit()) ++end;
-            const QString names = label.mid(end);
-            for (const QString& name : names.split(QLatin1Char('^'), Qt::SkipEmptyParts))
+            const qsizetype namesLength = label.size() - end;
+            const QStringList shared = label.mid(end).split(QLatin1Char('^'), Qt::SkipEmptyParts);
+            for (const QString& name : shared)
                 if (const QChar c = FirstCharRefusedInBlockNames(name); !c.isNull())
                     return {refusedCharMessage(name, c)};
-            if (prefix.size() + CounterDigits + names.size() <= LongestBlockName) continue;
-            // The names alone leave no room even for a one-character number: the longest is the cause.
-            if (1 + prefix.size() - IntersectionNumber.size() + CounterDigits + names.size() > LongestBlockName) {
-                const QStringList shared = names.split(QLatin1Char('^'), Qt::SkipEmptyParts);
-                const auto longest = std::max_element(shared.begin(), shared.end(), [](const QString& a, const QString& b) {
-                    return a.size() < b.size();
-                });
+            if (prefix.size() + CounterDigits + namesLength <= LongestBlockName) continue;
+            // The names leave no room even for a one-character number: the longest is the cause.
+            const qsizetype fixed = prefix.size() - IntersectionNumber.size() + CounterDigits;
+            if (1 + fixed + namesLength > LongestBlockName) {
+                const auto longest =
+                    std::max_element(shared.begin(), shared.end(),
+                                     [](const QString& a, const QString& b) { return a.size() < b.size(); });
                 return {tooLongNameMessage(longest == shared.end() ? s.Name : *longest)};
             }
             return {tooLongNumberMessage(s.Name), true};

@@ -66,10 +66,12 @@ QString noGroupLine(const StreamRecord& r, const QHash<QString, std::pair<QStrin
     if (r.Name == r.BaseName || variant.match(r.Name.mid(r.BaseName.size())).hasMatch())
         return QStringLiteral("- ") + common::ShortForMessage(r.BaseName) + QStringLiteral(": ") + said;
     readable = true;
-    QString line = QStringLiteral("- ") + common::ShortForMessage(r.Name) + QStringLiteral(": ") +
-                   T("grupa czytana z wpisu strumienia %1: %2").arg(common::ShortForMessage(r.BaseName), said);
+    QString line =
+        QStringLiteral("- ") + common::ShortForMessage(r.Name) + QStringLiteral(": ") +
+        T("grupa czytana z wpisu strumienia %1: %2").arg(common::ShortForMessage(r.BaseName), said);
     if (const QString own = GetStreamAttribute(QStringLiteral("GRUPY"), r.Name).trimmed(); !own.isEmpty())
-        line += T("; wpis %1 (%2) nie jest czytany").arg(common::ShortForMessage(r.Name), quoted(own, readable));
+        line +=
+            T("; wpis %1 (%2) nie jest czytany").arg(common::ShortForMessage(r.Name), quoted(own, readable));
     return line;
 }
 
@@ -95,9 +97,10 @@ QStringList StreamsWithoutGroup(bool onlyReadable) {
 QString MissingAttributeBlockNote() {
     if (!StreamAttributeBlockHandle.isEmpty() || !IntersectionAttributeBlockProblem().isEmpty()) return {};
     const QString prefix = IntersectionBlockPrefix();
-    const QString note = T("Skrzyżowanie \"%1\" nie ma bloku atrybutów %2, z którego czyta się grupy strumieni.")
-                             .arg(common::ShortForMessage(IntersectionNumber),
-                                  common::ShortForMessage(prefix + IntersectionNumber));
+    const QString note =
+        T("Skrzyżowanie \"%1\" nie ma bloku atrybutów %2, z którego czyta się grupy strumieni.")
+            .arg(common::ShortForMessage(IntersectionNumber),
+                 common::ShortForMessage(prefix + IntersectionNumber));
     SetGuard ss(QStringLiteral("SSAtrStrum"));
     for (const cad::Entity& ref : ss.select(InsertFilter(PatternText(prefix) + QLatin1Char('*')))) {
         const QString number = ref.name().mid(prefix.size());

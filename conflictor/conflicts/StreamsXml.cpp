@@ -39,7 +39,8 @@ QString escaped(const QString& text) {
 QString charRefusedByXml(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text[i + 1].unicode())) {
             ++i;
             continue;
         }
@@ -56,14 +57,16 @@ QString charRefusedByXml(const QString& text) {
 QString namesRefusedByXml() {
     const QString tail = common::Tlumacz(QStringLiteral("Plik nie został zapisany."));
     if (const QString c = charRefusedByXml(IntersectionNumber); !c.isEmpty())
-        return common::Tlumacz(QStringLiteral("Eksport strumieni do pliku XML nie jest możliwy: numer skrzyżowania "
-                                              "\"%1\" zawiera znak %2, którego plik XML nie może zawierać."))
+        return common::Tlumacz(
+                   QStringLiteral("Eksport strumieni do pliku XML nie jest możliwy: numer skrzyżowania "
+                                  "\"%1\" zawiera znak %2, którego plik XML nie może zawierać."))
                    .arg(common::ShortForMessage(IntersectionNumber), c) +
                QLatin1Char(' ') + tail;
     for (const StreamRecord& r : StreamTable)
         if (const QString c = charRefusedByXml(r.Name); !c.isEmpty())
-            return common::Tlumacz(QStringLiteral("Eksport strumieni do pliku XML nie jest możliwy: nazwa strumienia "
-                                                  "\"%1\" zawiera znak %2, którego plik XML nie może zawierać."))
+            return common::Tlumacz(
+                       QStringLiteral("Eksport strumieni do pliku XML nie jest możliwy: nazwa strumienia "
+                                      "\"%1\" zawiera znak %2, którego plik XML nie może zawierać."))
                        .arg(common::ShortForMessage(r.Name), c) +
                    QLatin1Char(' ') + tail + QLatin1Char(' ') +
                    common::Tlumacz(QStringLiteral("Nadaj strumieniowi nazwę bez tego znaku."));

@@ -106,9 +106,10 @@ int AcceptStreamName(const QString& nameText, const QString& groupText, const QS
     // length that would take them past 255 characters, is named before anything is drawn.
     if (const QChar c = FirstCharRefusedInBlockNames(name); !c.isNull()) {
         say(common::Tlumacz(QStringLiteral("Niepoprawna nazwa strumienia!")) + QLatin1Char('\n') +
-                common::Tlumacz(QStringLiteral("Nazwa zawiera znak %1, którego nie może zawierać nazwa bloku "
-                                               "(< > / \\ \" : ; ? * | = ` ani znaków sterujących), a z nazwy "
-                                               "strumienia powstają nazwy jego bloków."))
+                common::Tlumacz(
+                    QStringLiteral("Nazwa zawiera znak %1, którego nie może zawierać nazwa bloku "
+                                   "(< > / \\ \" : ; ? * | = ` ani znaków sterujących), a z nazwy "
+                                   "strumienia powstają nazwy jego bloków."))
                     .arg(CharForMessage(c)),
             ui::OkOnly);
         f = NamingFocus::Name;

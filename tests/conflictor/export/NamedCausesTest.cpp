@@ -79,8 +79,9 @@ TEST_F(NamedCauses, ANameReadingAnotherStreamsEntryIsNamed) {
     setGroups(QStringLiteral("K1:1^K2:2^P1:3^K3[:4^"));
     prompts.clear();
     EXPECT_TRUE(exportTo().isEmpty());
-    EXPECT_EQ(firstMessage(), QStringLiteral("Nie zdefiniowano wszystkich grup!\n- K3[: grupa czytana z wpisu "
-                                             "strumienia K3: brak wpisu; wpis K3[ (\"4\") nie jest czytany"));
+    EXPECT_EQ(firstMessage(),
+              QStringLiteral("Nie zdefiniowano wszystkich grup!\n- K3[: grupa czytana z wpisu "
+                             "strumienia K3: brak wpisu; wpis K3[ (\"4\") nie jest czytany"));
 }
 
 // The streams drawn under the number "12 " while the attribute block is that of "12": the blank is
@@ -93,16 +94,18 @@ TEST_F(NamedCauses, ANumberWithATrailingBlankNamesTheBlockItMissed) {
     automation::ClearStreamAttributeTable();  // as a program started afresh holds it
     prompts.clear();
     EXPECT_TRUE(exportTo().isEmpty());
-    EXPECT_EQ(firstMessage(), QStringLiteral("Nie zdefiniowano grup!\nSkrzyżowanie \"12 \" nie ma bloku atrybutów "
-                                             "ATRYBUTY_STRUMIENI_12 , z którego czyta się grupy strumieni. Jest blok "
-                                             "\"ATRYBUTY_STRUMIENI_12\" skrzyżowania \"12\": numery różnią się "
-                                             "odstępem."));
+    EXPECT_EQ(firstMessage(),
+              QStringLiteral("Nie zdefiniowano grup!\nSkrzyżowanie \"12 \" nie ma bloku atrybutów "
+                             "ATRYBUTY_STRUMIENI_12 , z którego czyta się grupy strumieni. Jest blok "
+                             "\"ATRYBUTY_STRUMIENI_12\" skrzyżowania \"12\": numery różnią się "
+                             "odstępem."));
     // Without a block of either spelling, the missing block alone.
     automation::CadDocument.handleToObject(block).erase();
     prompts.clear();
     EXPECT_TRUE(exportTo().isEmpty());
-    EXPECT_EQ(firstMessage(), QStringLiteral("Nie zdefiniowano grup!\nSkrzyżowanie \"12 \" nie ma bloku atrybutów "
-                                             "ATRYBUTY_STRUMIENI_12 , z którego czyta się grupy strumieni."));
+    EXPECT_EQ(firstMessage(),
+              QStringLiteral("Nie zdefiniowano grup!\nSkrzyżowanie \"12 \" nie ma bloku atrybutów "
+                             "ATRYBUTY_STRUMIENI_12 , z którego czyta się grupy strumieni."));
 }
 
 // A name a drawing made elsewhere gives K2, which no block name of its split components could hold:
@@ -112,7 +115,10 @@ TEST_F(NamedCauses, AStreamNameNoBlockNameCanHoldStopsTheCutNamingIt) {
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("K2&<>"), QStringLiteral("nazwa strumienia \"K2&<>\" zawiera znak \"<\",")},
         {QStringLiteral("K\t2"), QStringLiteral("nazwa strumienia \"K\t2\" zawiera znak U+0009,")},
-        {QStringLiteral("K\x01" "2"), QStringLiteral("nazwa strumienia \"K\x01" "2\" zawiera znak U+0001,")},
+        {QStringLiteral("K\x01"
+                        "2"),
+         QStringLiteral("nazwa strumienia \"K\x01"
+                        "2\" zawiera znak U+0001,")},
         {QStringLiteral("K2|"), QStringLiteral("nazwa strumienia \"K2|\" zawiera znak \"|\",")},
         {long300, QStringLiteral("nazwa strumienia \"%1…\" ma 300 znaków, a nazwy bloków jego składników "
                                  "utworzone z niej przekroczyłyby 255 znaków. Rysunek nie został zmieniony; "
@@ -128,7 +134,8 @@ TEST_F(NamedCauses, AStreamNameNoBlockNameCanHoldStopsTheCutNamingIt) {
         prompts.clear();
         EXPECT_EQ(cut(), CutOutcome::CheckFailed);
         const QString message = prompts.messageTexts().join(QLatin1Char('|'));
-        EXPECT_TRUE(message.contains(QStringLiteral("Cięcie nie jest możliwe: ") + said)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("Cięcie nie jest możliwe: ") + said))
+            << message.toStdString();
         EXPECT_TRUE(markers().isEmpty());
         EXPECT_EQ(componentsInDrawing(QStringLiteral("K1")), 1);
     }
@@ -146,7 +153,8 @@ TEST_F(NamedCauses, ANameXmlCannotCarryIsRefusedNamingIt) {
         {number, QStringLiteral("K1") + QChar(0xFFFE), stream, QStringLiteral("U+FFFE")},
         {number, QStringLiteral("K1") + QChar(0xFFFF), stream, QStringLiteral("U+FFFF")},
         {number, QStringLiteral("K1") + QChar(0xD800), stream, QStringLiteral("U+D800")},
-        {number + QChar(0xFFFF), QStringLiteral("K1"), QStringLiteral("numer skrzyżowania"), QStringLiteral("U+FFFF")},
+        {number + QChar(0xFFFF), QStringLiteral("K1"), QStringLiteral("numer skrzyżowania"),
+         QStringLiteral("U+FFFF")},
         // Carried: "&" escaped, U+FFFD and a character past U+FFFF (a surrogate pair).
         {number, QStringLiteral("K&1") + QChar(0xFFFD) + QString::fromUtf8("\xF0\x9F\x9A\xA6"), {}, {}},
     };
@@ -161,8 +169,9 @@ TEST_F(NamedCauses, ANameXmlCannotCarryIsRefusedNamingIt) {
         if (!c.code.isEmpty()) {
             EXPECT_TRUE(path.isEmpty());
             EXPECT_TRUE(firstMessage().startsWith(
-                QStringLiteral("Eksport strumieni do pliku XML nie jest możliwy: %1 \"%2\" zawiera znak %3, którego "
-                               "plik XML nie może zawierać. Plik nie został zapisany.")
+                QStringLiteral(
+                    "Eksport strumieni do pliku XML nie jest możliwy: %1 \"%2\" zawiera znak %3, którego "
+                    "plik XML nie może zawierać. Plik nie został zapisany.")
                     .arg(c.what, c.what == stream ? c.name : c.number, c.code)))
                 << firstMessage().toStdString();
             EXPECT_FALSE(QFile::exists(xmlPath));

@@ -64,18 +64,21 @@ TEST_F(StreamCommands, ANameNoBlockNameCanHoldIsRefusedNamingWhy) {
     addAttributeBlock(QStringLiteral("12"));
     const QString longest = QStringLiteral("K1") + QString(LongestStreamName() - 2, QLatin1Char('A'));
     const std::pair<QString, QString> cases[] = {
-        {QStringLiteral("K1<>"), QStringLiteral("Nazwa zawiera znak \"<\", którego nie może zawierać nazwa bloku")},
+        {QStringLiteral("K1<>"),
+         QStringLiteral("Nazwa zawiera znak \"<\", którego nie może zawierać nazwa bloku")},
         {QStringLiteral("K1|"), QStringLiteral("Nazwa zawiera znak \"|\", którego")},
         {QStringLiteral("K1\"2"), QStringLiteral("Nazwa zawiera znak \"\"\", którego")},
         {QStringLiteral("K1\x01"), QStringLiteral("Nazwa zawiera znak U+0001, którego")},
         {longest + QLatin1Char('A'),
-         QStringLiteral("Nazwa ma 224 znaki, a nazwy bloków strumienia utworzone z niej i z numeru skrzyżowania "
-                        "przekroczyłyby 255 znaków; może mieć najwyżej 223.")},
+         QStringLiteral(
+             "Nazwa ma 224 znaki, a nazwy bloków strumienia utworzone z niej i z numeru skrzyżowania "
+             "przekroczyłyby 255 znaków; może mieć najwyżej 223.")},
     };
     for (const auto& [name, said] : cases) {
         prompts.clear();
         EXPECT_EQ(accept(name), -1);
-        EXPECT_TRUE(prompts.messageTexts().value(0).startsWith(QStringLiteral("Niepoprawna nazwa strumienia!\n") + said))
+        EXPECT_TRUE(prompts.messageTexts().value(0).startsWith(
+            QStringLiteral("Niepoprawna nazwa strumienia!\n") + said))
             << prompts.messageTexts().join('|').toStdString();
     }
     EXPECT_TRUE(StreamTable.empty());
