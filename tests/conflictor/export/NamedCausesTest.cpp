@@ -108,7 +108,7 @@ TEST_F(NamedCauses, ANumberWithATrailingBlankNamesTheBlockItMissed) {
                              "ATRYBUTY_STRUMIENI_12 , z którego czyta się grupy strumieni."));
 }
 
-// A name a drawing made elsewhere gives K2, which no block name of its split components could hold:
+// A name a drawing made elsewhere gives K2 (or K1), which no block name of its split components could hold:
 // K2 and its name are the cause, and the drawing is left as it was.
 TEST_F(NamedCauses, AStreamNameNoBlockNameCanHoldStopsTheCutNamingIt) {
     const QString long300 = QStringLiteral("K2") + QString(298, QLatin1Char('A'));
@@ -119,7 +119,7 @@ TEST_F(NamedCauses, AStreamNameNoBlockNameCanHoldStopsTheCutNamingIt) {
                         "2"),
          QStringLiteral("nazwa strumienia \"K\x01"
                         "2\" zawiera znak U+0001,")},
-        {QStringLiteral("K2|"), QStringLiteral("nazwa strumienia \"K2|\" zawiera znak \"|\",")},
+        {QStringLiteral("K1|"), QStringLiteral("nazwa strumienia \"K1|\" zawiera znak \"|\",")},
         {long300, QStringLiteral("nazwa strumienia \"%1…\" ma 300 znaków, a nazwy bloków jego składników "
                                  "utworzone z niej przekroczyłyby 255 znaków. Rysunek nie został zmieniony; "
                                  "nadaj strumieniowi krótszą nazwę.")
@@ -130,14 +130,16 @@ TEST_F(NamedCauses, AStreamNameNoBlockNameCanHoldStopsTheCutNamingIt) {
         freshDrawing();
         StreamAttributeBlockHandle.clear();
         drawCrossing();
-        reopenWith(QStringLiteral("K2"), name);
+        // K1, the first stream of the table, in one case.
+        const bool first = name.startsWith(QStringLiteral("K1"));
+        reopenWith(first ? QStringLiteral("K1") : QStringLiteral("K2"), name);
         prompts.clear();
         EXPECT_EQ(cut(), CutOutcome::CheckFailed);
         const QString message = prompts.messageTexts().join(QLatin1Char('|'));
         EXPECT_TRUE(message.contains(QStringLiteral("Cięcie nie jest możliwe: ") + said))
             << message.toStdString();
         EXPECT_TRUE(markers().isEmpty());
-        EXPECT_EQ(componentsInDrawing(QStringLiteral("K1")), 1);
+        EXPECT_EQ(componentsInDrawing(first ? QStringLiteral("K2") : QStringLiteral("K1")), 1);
     }
 }
 
@@ -155,14 +157,16 @@ TEST_F(NamedCauses, ANameXmlCannotCarryIsRefusedNamingIt) {
         {number, QStringLiteral("K1") + QChar(0xD800), stream, QStringLiteral("U+D800")},
         {number + QChar(0xFFFF), QStringLiteral("K1"), QStringLiteral("numer skrzyżowania"),
          QStringLiteral("U+FFFF")},
-        // Carried: "&" escaped, U+FFFD and a character past U+FFFF (a surrogate pair).
-        {number, QStringLiteral("K&1") + QChar(0xFFFD) + QString::fromUtf8("\xF0\x9F\x9A\xA6"), {}, {}},
+        // Carried: "&" escaped, a tab (given by the drawing made elsewhere in place of "X"), U+FFFD and a
+        // character past U+FFFF (a surrogate pair).
+        {number, QStringLiteral("K&1X") + QChar(0xFFFD) + QString::fromUtf8("\xF0\x9F\x9A\xA6"), {}, {}},
     };
     for (const auto& c : cases) {
         IntersectionNumber = c.number;
         freshDrawing();
         draw(c.name, {Line(0, 0, 10, 0)});
         drawn();
+        if (c.code.isEmpty()) reopenWith(QStringLiteral("K&1X"), QStringLiteral("K&1\t"));
         prompts.clear();
         const QString path = ExportStreamsXml(dir.path());
         IntersectionNumber = number;
@@ -186,7 +190,7 @@ TEST_F(NamedCauses, ANameXmlCannotCarryIsRefusedNamingIt) {
             if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("nazwa"))
                 read = xml.readElementText();
         EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-        EXPECT_EQ(read, c.name);
+        EXPECT_EQ(read, QString(c.name).replace(QLatin1Char('X'), QLatin1Char('\t')));
     }
 }
 
