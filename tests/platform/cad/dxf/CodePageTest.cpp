@@ -144,11 +144,11 @@ TEST(DxfCodePage, SavingKeepsEveryByteAndNeverMovesToAPoorerPage) {
 
     // A DOS852 drawing given a layer named with "€" (no letter of cp852) stays in cp852, since
     // cp1250 lacks its box letters: the name is escaped.
-    auto dos = cad::dxf::readBuffer(drawing(header("AC1015", "DOS852"), "\xCE\x9D"), "t");
+    auto dos = cad::dxf::readBuffer(drawing(header("AC1015", "DOS852"), "\x9D\xCE"), "t");
     dos->addLayer(QStringLiteral("€uro"));
     saved = cad::dxf::writeBuffer(*dos);
     EXPECT_TRUE(saved.contains("$DWGCODEPAGE\n  3\nDOS852\n"));
-    EXPECT_TRUE(saved.contains("\n\xCE\x9D\n"));
+    EXPECT_TRUE(saved.contains("\n\x9D\xCE\n"));
     EXPECT_TRUE(saved.contains("\\U+20ACuro"));
     // Without such letters the move loses nothing and is made: cp1250 holds "€" and "Ł".
     auto plain = cad::dxf::readBuffer(drawing(header("AC1015", "DOS852"), "\x9D"), "t");
