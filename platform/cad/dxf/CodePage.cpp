@@ -333,6 +333,9 @@ bool looksLikeUtf8(const QByteArray& data) {
     for (qsizetype i = 0; i < size;) {
         if (p[i] < 0x80) {
             ++i;
+            // A base map is mostly ASCII: eight bytes at a time.
+            quint64 word;
+            while (i + 8 <= size && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080ULL) == 0)) i += 8;
             continue;
         }
         const int n = utf8Sequence(p + i, size - i);
