@@ -80,6 +80,9 @@ TEST(DxfCodePage, BytesAreKeptAndLettersThePageLacksEscaped) {
         EXPECT_EQ(page.encode(text), bytes);
     }
     const CodePage dos(QStringLiteral("DOS852"), false);
+    // Escapes in either case are read as their letters, and a bare "\U+" stays text.
+    const QByteArray escaped = "\\U+0141\x9D\\u+00f3 \\U+";
+    EXPECT_EQ(dos.decode(escaped.constData(), escaped.size()), QStringLiteral("ŁŁó \\U+"));
     EXPECT_EQ(dos.encode(QStringLiteral("Ł€Ω😀")), QByteArray("\x9D\\U+20AC\\U+03A9\\U+D83D\\U+DE00"));
     EXPECT_EQ(CodePage(QStringLiteral("ANSI_932"), false).encode(QStringLiteral("本Ł")),
               QByteArray("\x96\x7B\\U+0141"));
