@@ -270,7 +270,11 @@ void DrawingView::paintEvent(QPaintEvent*) {
 }
 
 QString DrawingView::leftOutNote() const {
-    return leftOut_.note();
+    // What opening the file could not read comes first: it holds for the whole drawing.
+    QStringList lines;
+    if (scene_ && scene_->database()) lines = scene_->database()->readNotes;
+    if (const QString drawn = leftOut_.note(); !drawn.isEmpty()) lines << drawn;
+    return lines.join(QLatin1Char('\n'));
 }
 
 void DrawingView::drawOverlay(QPainter& p) {

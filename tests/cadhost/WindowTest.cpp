@@ -7,6 +7,7 @@
 #include "platform/ui/core/Prompt.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +105,21 @@ private slots:
         QCOMPARE(h.view()->leftOutNote(),
                  QStringLiteral("Nie narysowano wstawień bloków: 2 (blok wstawiony w samego siebie lub zagnieżdżony "
                                 "głębiej niż 256 poziomów)."));
+    }
+
+    // A drawing in a code page no converter serves opens, and the view says its letters were not read.
+    void unknownCodePageIsNamedOnTheView() {
+        HostFixture h;
+        const QString path = h.dir.filePath(QStringLiteral("strona.dxf"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\nANSI_9999\n0\nENDSEC\n"
+                "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n");
+        f.close();
+        QVERIFY(h.window->openFile(path));
+        h.view()->renderImage();
+        QVERIFY2(h.view()->leftOutNote().contains(QStringLiteral("strona kodowa ANSI_9999 nie jest obsługiwana")),
+                 qPrintable(h.view()->leftOutNote()));
     }
 
     // Blocks nested 40 deep (each holding the one before, shifted) are drawn to the innermost.

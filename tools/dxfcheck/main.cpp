@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         timer.start();
         auto db = cad::dxf::readFile(args[1]);
         const qint64 readMs = timer.elapsed();
+        for (const QString& note : db->readNotes) err << "dxfcheck: " << note << '\n';
         std::map<QString, int> kinds;
         int attributes = 0;
         for (const cad::db::Entity* e : db->modelSpace()->entities()) {

@@ -1,33 +1,22 @@
-// Windows code pages 1250 (Central European, Polish drawings) and 1252 (Western) by table; other
-// pages read as 1252 so that no byte is lost silently from the ASCII range.
+// Code pages through glibc's iconv. A single-byte page is asked once for each of its 128 upper bytes
+// and then served from that table (fast, and safe from any thread); a double-byte page is converted
+// value by value under a lock, since one iconv descriptor keeps state between calls.
 #include "platform/cad/dxf/CodePage.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+#include <map>
+#include <mutex>
+#include <vector>
 
 namespace cad::dxf {
 
 namespace {
 
-const char16_t cp1250[128] = {
-    0x20AC, 0x0000, 0x201A, 0x0000, 0x201E, 0x2026, 0x2020, 0x2021, 0x0000, 0x2030, 0x0160, 0x2039, 0x015A,
-    0x0164, 0x017D, 0x0179, 0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0000, 0x2122,
-    0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, 0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6,
-    0x00A7, 0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B, 0x00B0, 0x00B1, 0x02DB, 0x0142,
-    0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C, 0x0154,
-    0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, 0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD,
-    0x00CE, 0x010E, 0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA,
-    0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, 0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
-    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4,
-    0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9};
-const char16_t cp1252[128] = {
-    0x20AC, 0x0000, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152,
-    0x0000, 0x017D, 0x0000, 0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122,
-    0x0161, 0x203A, 0x0153, 0x0000, 0x017E, 0x0178, 0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6,
-    0x00A7, 0x00A8, 0x00A9, 0x00AA, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00AF, 0x00B0, 0x00B1, 0x00B2, 0x00B3,
-    0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF, 0x00C0,
-    0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7, 0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD,
-    0x00CE, 0x00CF, 0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D7, 0x00D8, 0x00D9, 0x00DA,
-    0x00DB, 0x00DC, 0x00DD, 0x00DE, 0x00DF, 0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7,
-    0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF, 0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4,
-    0x00F5, 0x00F6, 0x00F7, 0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF};
+constexpr char16_t keptBase = 0xDC00;
 
 void appendEscape(QByteArray& out, char16_t u) {
     char buf[8];
@@ -36,20 +25,234 @@ void appendEscape(QByteArray& out, char16_t u) {
     out += buf;
 }
 
+// The length of the valid UTF-8 sequence at `p`, 0 when there is none (overlong forms, surrogates
+// and code points past U+10FFFF are not valid).
+int utf8Sequence(const unsigned char* p, qsizetype left) {
+    const unsigned char c = p[0];
+    if (c < 0x80) return 1;
+    int n = 0;
+    char32_t min = 0, code = 0;
+    if ((c & 0xE0) == 0xC0)
+        n = 2, min = 0x80, code = c & 0x1F;
+    else if ((c & 0xF0) == 0xE0)
+        n = 3, min = 0x800, code = c & 0x0F;
+    else if ((c & 0xF8) == 0xF0)
+        n = 4, min = 0x10000, code = c & 0x07;
+    else
+        return 0;
+    if (left < n) return 0;
+    for (int i = 1; i < n; ++i) {
+        if ((p[i] & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (p[i] & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return n;
+}
+
+// UTF-8 text; a byte of no valid sequence is kept as itself.
+QString decodeUtf8(const char* data, qsizetype size) {
+    QString out;
+    out.reserve(size);
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    qsizetype run = 0;  // start of the valid run not yet appended
+    for (qsizetype i = 0; i < size;) {
+        const int n = utf8Sequence(p + i, size - i);
+        if (n) {
+            i += n;
+            continue;
+        }
+        out += QString::fromUtf8(data + run, i - run);
+        out += QChar(char16_t(keptBase + p[i]));
+        run = ++i;
+    }
+    out += QString::fromUtf8(data + run, size - run);
+    return out;
+}
+
+QString resolveEscapes(const QString& in) {
+    QString resolved;
+    resolved.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in.at(i) == '\\' && i + 6 < in.size() && (in.at(i + 1) == 'U' || in.at(i + 1) == 'u') &&
+            in.at(i + 2) == '+') {
+            bool ok = false;
+            const uint code = in.mid(i + 3, 4).toUInt(&ok, 16);
+            if (ok) {
+                resolved.append(QChar(char16_t(code)));
+                i += 6;
+                continue;
+            }
+        }
+        resolved.append(in.at(i));
+    }
+    return resolved;
+}
+
+const std::vector<int>& ansiPages() {
+    static const std::vector<int> pages{874, 932, 936, 949, 950, 1250, 1251, 1252, 1253,
+                                        1254, 1255, 1256, 1257, 1258, 1361};
+    return pages;
+}
+
+const std::vector<int>& dosPages() {
+    static const std::vector<int> pages{437, 850, 852, 855, 857, 860, 861, 862, 863, 864, 865, 866, 869};
+    return pages;
+}
+
+// The name iconv knows a page by.
+QByteArray iconvName(const QString& canonical) {
+    if (canonical == QLatin1String("ANSI_1361")) return "JOHAB";
+    if (canonical == QLatin1String("KSC5601")) return "EUC-KR";
+    if (canonical.startsWith(QLatin1String("ANSI_"))) return "CP" + canonical.mid(5).toLatin1();
+    if (canonical.startsWith(QLatin1String("DOS"))) return "CP" + canonical.mid(3).toLatin1();
+    if (canonical.startsWith(QLatin1String("ISO8859-"))) return "ISO-8859-" + canonical.mid(8).toLatin1();
+    return canonical.toLatin1();  // MACINTOSH, BIG5, GB2312
+}
+
 }  // namespace
 
-CodePage::CodePage(const QString& name, bool utf8) : utf8_(utf8) {
-    const QString n = name.trimmed().toUpper();
-    if (n == QLatin1String("ANSI_1250")) {
-        table_ = cp1250;
-        name_ = QStringLiteral("ANSI_1250");
-    } else {
-        table_ = cp1252;
-        name_ = QStringLiteral("ANSI_1252");
+struct CodePage::Page {
+    QString name;
+    bool supported = false;
+    bool singleByte = true;
+    char16_t decodeTable[128] = {};  // bytes 0x80..0xFF; 0 where the page leaves the byte undefined
+    std::vector<unsigned char> encodeTable;  // by UTF-16 unit; 0 where the page has no byte
+    iconv_t toUnicode = iconv_t(-1);
+    iconv_t fromUnicode = iconv_t(-1);
+    mutable std::mutex lock;
+
+    ~Page() {
+        if (toUnicode != iconv_t(-1)) iconv_close(toUnicode);
+        if (fromUnicode != iconv_t(-1)) iconv_close(fromUnicode);
     }
+
+    void open(const QByteArray& iconvPage) {
+        toUnicode = iconv_open("UTF-16LE", iconvPage.constData());
+        fromUnicode = iconv_open(iconvPage.constData(), "UTF-16LE");
+        supported = toUnicode != iconv_t(-1) && fromUnicode != iconv_t(-1);
+        if (!supported) return;
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            char in[1] = {char(b)};
+            char16_t units[4] = {};
+            const qsizetype got = toUtf16(in, 1, units, sizeof units);
+            if (got == -2) singleByte = false;  // a lead byte of a double-byte page
+            if (got == 1) decodeTable[b - 0x80] = units[0];
+        }
+        if (!singleByte) return;
+        encodeTable.assign(0x10000, 0);
+        for (int b = 0x80; b <= 0xFF; ++b)
+            if (const char16_t u = decodeTable[b - 0x80]; u >= 0x80 && !encodeTable[u]) encodeTable[u] = b;
+    }
+
+    // Converts bytes to UTF-16 units: their count, -1 for a byte the page does not define, -2 for
+    // bytes that begin a sequence left unfinished.
+    qsizetype toUtf16(const char* data, size_t size, char16_t* units, size_t room) const {
+        iconv(toUnicode, nullptr, nullptr, nullptr, nullptr);
+        char* in = const_cast<char*>(data);
+        char* out = reinterpret_cast<char*>(units);
+        size_t inLeft = size, outLeft = room;
+        const size_t rc = iconv(toUnicode, &in, &inLeft, &out, &outLeft);
+        const int err = errno;
+        // Pages that compose (Vietnamese) hold the last letter back until told the text ended.
+        iconv(toUnicode, nullptr, nullptr, &out, &outLeft);
+        if (rc == size_t(-1)) return err == EINVAL ? -2 : -1;
+        return qsizetype((room - outLeft) / 2);
+    }
+
+    QString decodeMultiByte(const char* data, qsizetype size) const {
+        std::lock_guard<std::mutex> guard(lock);
+        QString out;
+        std::vector<char16_t> units(size_t(size) * 2 + 4);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+        qsizetype i = 0;
+        while (i < size) {
+            iconv(toUnicode, nullptr, nullptr, nullptr, nullptr);
+            char* in = const_cast<char*>(data + i);
+            char* o = reinterpret_cast<char*>(units.data());
+            size_t inLeft = size_t(size - i), outLeft = units.size() * 2;
+            const size_t rc = iconv(toUnicode, &in, &inLeft, &o, &outLeft);
+            iconv(toUnicode, nullptr, nullptr, &o, &outLeft);
+            out.append(reinterpret_cast<const QChar*>(units.data()),
+                       qsizetype(units.size() - outLeft / 2));
+            i = size - qsizetype(inLeft);
+            if (rc != size_t(-1)) break;
+            // A byte the page does not define, or a sequence cut off at the end: kept as read.
+            out.append(QChar(char16_t(keptBase + bytes[i])));
+            ++i;
+        }
+        return out;
+    }
+
+    // Bytes for one character (one or two UTF-16 units), false when the page has none.
+    bool fromUtf16(const char16_t* units, int count, QByteArray& out) const {
+        if (singleByte) {
+            const unsigned char b = count == 1 ? encodeTable[units[0]] : 0;
+            if (b) out.append(char(b));
+            return b != 0;
+        }
+        std::lock_guard<std::mutex> guard(lock);
+        iconv(fromUnicode, nullptr, nullptr, nullptr, nullptr);
+        char buf[16];
+        char* in = reinterpret_cast<char*>(const_cast<char16_t*>(units));
+        char* o = buf;
+        size_t inLeft = size_t(count) * 2, outLeft = sizeof buf;
+        if (iconv(fromUnicode, &in, &inLeft, &o, &outLeft) == size_t(-1)) return false;
+        iconv(fromUnicode, nullptr, nullptr, &o, &outLeft);
+        out.append(buf, qsizetype(sizeof buf - outLeft));
+        return true;
+    }
+};
+
+QString CodePage::canonicalName(const QString& name) {
+    QString s = name.trimmed().toUpper();
+    s.remove(QRegularExpression(QStringLiteral("[-_ ]")));
+    if (s == QLatin1String("MACINTOSH") || s == QLatin1String("MAC") || s == QLatin1String("MACROMAN"))
+        return QStringLiteral("MACINTOSH");
+    if (s == QLatin1String("BIG5") || s == QLatin1String("GB2312") || s == QLatin1String("KSC5601")) return s;
+    if (s == QLatin1String("JOHAB")) return QStringLiteral("ANSI_1361");
+    static const QRegularExpression iso(QStringLiteral("^ISO8859(\\d{1,2})$"));
+    if (const auto m = iso.match(s); m.hasMatch()) {
+        const int n = m.captured(1).toInt();
+        return n >= 1 && n <= 16 ? QStringLiteral("ISO8859-%1").arg(n) : QString();
+    }
+    static const QRegularExpression numbered(QStringLiteral("^(ANSI|CP|DOS|WINDOWS|WIN|IBM|MS)?(\\d{3,4})$"));
+    const auto m = numbered.match(s);
+    if (!m.hasMatch()) return {};
+    const int n = m.captured(2).toInt();
+    const auto has = [n](const std::vector<int>& list) { return std::find(list.begin(), list.end(), n) != list.end(); };
+    if (has(ansiPages())) return QStringLiteral("ANSI_%1").arg(n);
+    if (has(dosPages())) return QStringLiteral("DOS%1").arg(n);
+    return {};
+}
+
+CodePage::CodePage(const QString& name, bool utf8) : utf8_(utf8) {
+    // Pages are shared: each is built once, and a reader opening many drawings asks iconv once.
+    static std::mutex cacheLock;
+    static std::map<QString, std::shared_ptr<const Page>> cache;
+    const QString canonical = canonicalName(name);
+    const QString key = canonical.isEmpty() ? QLatin1Char('?') + name.trimmed() : canonical;
+    std::lock_guard<std::mutex> guard(cacheLock);
+    auto& slot = cache[key];
+    if (!slot) {
+        auto page = std::make_shared<Page>();
+        page->name = canonical.isEmpty() ? name.trimmed() : canonical;
+        if (!canonical.isEmpty()) page->open(iconvName(canonical));
+        slot = std::move(page);
+    }
+    page_ = slot;
 }
 
 CodePage::~CodePage() = default;
+CodePage::CodePage(const CodePage&) = default;
+CodePage& CodePage::operator=(const CodePage&) = default;
+
+QString CodePage::name() const {
+    return page_->name;
+}
+
+bool CodePage::supported() const {
+    return page_->supported;
+}
 
 QString CodePage::decode(const char* data, qsizetype size) const {
     bool ascii = true;
@@ -58,51 +261,37 @@ QString CodePage::decode(const char* data, qsizetype size) const {
         const unsigned char c = static_cast<unsigned char>(data[i]);
         if (c >= 0x80)
             ascii = false;
-        else if (c == '\\' && i + 2 < size && (data[i + 1] == 'U' || data[i + 1] == 'u') &&
-                 data[i + 2] == '+')
+        else if (c == '\\' && i + 2 < size && (data[i + 1] == 'U' || data[i + 1] == 'u') && data[i + 2] == '+')
             escapes = true;
     }
     QString out;
     if (ascii) {
         out = QString::fromLatin1(data, size);
     } else if (utf8_) {
-        out = QString::fromUtf8(data, size);
+        out = decodeUtf8(data, size);
+    } else if (page_->supported && !page_->singleByte) {
+        out = page_->decodeMultiByte(data, size);
     } else {
         out.resize(size);
         QChar* p = out.data();
         for (qsizetype i = 0; i < size; ++i) {
             const unsigned char c = static_cast<unsigned char>(data[i]);
-            const char16_t u = c < 0x80 ? char16_t(c) : table_[c - 0x80];
-            p[i] = QChar(u ? u : char16_t(0xFFFD));
+            const char16_t u = c < 0x80 ? char16_t(c) : page_->decodeTable[c - 0x80];
+            p[i] = QChar(u ? u : char16_t(keptBase + c));
         }
     }
-    if (!escapes) return out;
-    QString resolved;
-    resolved.reserve(out.size());
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        if (out.at(i) == '\\' && i + 6 < out.size() && (out.at(i + 1) == 'U' || out.at(i + 1) == 'u') &&
-            out.at(i + 2) == '+') {
-            bool ok = false;
-            const uint code = out.mid(i + 3, 4).toUInt(&ok, 16);
-            if (ok && out.mid(i + 3, 4).size() == 4) {
-                resolved.append(QChar(char16_t(code)));
-                i += 6;
-                continue;
-            }
-        }
-        resolved.append(out.at(i));
-    }
-    return resolved;
+    return escapes ? resolveEscapes(out) : out;
+}
+
+bool CodePage::canEncode(char16_t u) const {
+    if (u < 0x80 || utf8_ || isKeptByte(u)) return true;
+    QByteArray scratch;
+    return !QChar::isSurrogate(u) && page_->supported && page_->fromUtf16(&u, 1, scratch);
 }
 
 bool CodePage::canEncode(const QString& text) const {
-    for (QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80) continue;
-        bool found = false;
-        for (int i = 0; i < 128 && !found; ++i) found = table_[i] == u;
-        if (!found) return false;
-    }
+    for (QChar ch : text)
+        if (!canEncode(ch.unicode())) return false;
     return true;
 }
 
@@ -113,23 +302,48 @@ QByteArray CodePage::encode(const QString& text) const {
 }
 
 void CodePage::encodeTo(const QString& text, QByteArray& out) const {
-    for (QChar ch : text) {
-        const char16_t u = ch.unicode();
+    const auto* units = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = units[i];
         if (u < 0x80) {
             out.append(char(u));
             continue;
         }
-        int found = -1;
-        for (int i = 0; i < 128; ++i)
-            if (table_[i] == u) {
-                found = i;
-                break;
-            }
-        if (found >= 0)
-            out.append(char(0x80 + found));
-        else
+        const bool pair = QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(units[i + 1]);
+        if (!pair && isKeptByte(u)) {
+            out.append(char(u - keptBase));
+            continue;
+        }
+        if (utf8_ && (pair || !QChar::isSurrogate(u))) {
+            out += QStringView(units + i, pair ? 2 : 1).toUtf8();
+        } else if ((!pair && QChar::isSurrogate(u)) || !page_->supported || !page_->fromUtf16(units + i, pair ? 2 : 1, out)) {
             appendEscape(out, u);
+            if (pair) appendEscape(out, units[i + 1]);
+        }
+        if (pair) ++i;
     }
+}
+
+bool looksLikeUtf8(const QByteArray& data) {
+    if (data.startsWith("\xEF\xBB\xBF")) return true;
+    const auto* p = reinterpret_cast<const unsigned char*>(data.constData());
+    const qsizetype size = data.size();
+    bool wide = false;
+    for (qsizetype i = 0; i < size;) {
+        if (p[i] < 0x80) {
+            ++i;
+            // A base map is mostly ASCII: eight bytes at a time.
+            quint64 word;
+            while (i + 8 <= size && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080ULL) == 0)) i += 8;
+            continue;
+        }
+        const int n = utf8Sequence(p + i, size - i);
+        if (!n) return false;
+        wide = true;
+        i += n;
+    }
+    return wide;
 }
 
 }  // namespace cad::dxf

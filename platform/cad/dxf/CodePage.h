@@ -1,5 +1,7 @@
-// Text in DXF files: the drawing's code page (Windows ANSI pages), UTF-8 from R2007 on, and the
-// \U+XXXX escapes for characters the code page lacks.
+// Text in DXF files: the drawing's code page (any page $DWGCODEPAGE can name, converted by the C
+// library's iconv), UTF-8 from R2007 on, and the \U+XXXX escapes for characters the page lacks.
+// A byte the page leaves undefined (or any byte ≥ 0x80 of a page we cannot convert) is read as the
+// lone surrogate U+DC00 + byte and written back as that byte, so a drawing opened and saved keeps it.
 #pragma once
 
 #include <QByteArray>
@@ -10,9 +12,12 @@ namespace cad::dxf {
 
 class CodePage {
 public:
-    // `name` as in $DWGCODEPAGE ("ANSI_1250"); `utf8` for R2007 and later files.
+    // `name` as in $DWGCODEPAGE, in any case and spelling ("ANSI_1250", "CP1250", "cp852", "DOS852");
+    // `utf8` for R2007 and later files, and older ones found to hold UTF-8.
     CodePage(const QString& name, bool utf8);
     ~CodePage();
+    CodePage(const CodePage&);
+    CodePage& operator=(const CodePage&);
     // Decodes a value, resolving \U+XXXX escapes.
     QString decode(const char* data, qsizetype size) const;
     // Encodes a value; characters outside the code page become \U+XXXX.
@@ -21,13 +26,25 @@ public:
     void encodeTo(const QString& text, QByteArray& out) const;
     // True when every character of the text has a byte in this page.
     bool canEncode(const QString& text) const;
-    // The name written to $DWGCODEPAGE (a page this class can encode).
-    QString name() const { return name_; }
+    bool canEncode(char16_t u) const;
+    // The name written to $DWGCODEPAGE: the usual spelling ("ANSI_1250", "DOS852") of a known page,
+    // the name as read for one this class cannot convert.
+    QString name() const;
+    // False for a page the converter does not serve: its bytes past ASCII are kept, not read.
+    bool supported() const;
+    // The usual spelling of a page's name, empty when the name is no code page we know.
+    static QString canonicalName(const QString& name);
+    // A byte kept as read stands for itself in the text as this character.
+    static bool isKeptByte(char16_t u) { return u >= 0xDC80 && u <= 0xDCFF; }
 
 private:
-    QString name_;
+    struct Page;
+    std::shared_ptr<const Page> page_;
     bool utf8_;
-    const char16_t* table_ = nullptr;  // 0x80..0xFF, or nullptr for Latin-1
 };
+
+// Whether a file's bytes hold UTF-8 text although its version predates UTF-8 files: a UTF-8 byte
+// order mark, or every byte sequence valid UTF-8 and at least one not ASCII.
+bool looksLikeUtf8(const QByteArray& data);
 
 }  // namespace cad::dxf

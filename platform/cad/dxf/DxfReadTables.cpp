@@ -23,7 +23,13 @@ void Reader::readHeader() {
                 if (name == QLatin1String("$DWGCODEPAGE")) codePage = value;
                 if (name == QLatin1String("$HANDSEED")) handseed_ = toHandle(tags.front());
             }
-            cp_ = CodePage(codePage, version >= QLatin1String("AC1021"));
+            // A file older than R2007 that names no page is read in the Polish system's page.
+            cp_ = CodePage(codePage.isEmpty() ? QStringLiteral("ANSI_1250") : codePage,
+                           utf8Text_ || version >= QLatin1String("AC1021"));
+            if (!cp_.supported())
+                db_->readNotes << QStringLiteral("Nie odczytano liter spoza ASCII: strona kodowa %1 nie jest "
+                                                 "obsługiwana (zapis zachowa ich bajty)")
+                                      .arg(cp_.name());
             QString pendingKey;
             for (const auto& [name, tags] : vars) {
                 Tags decoded;

@@ -55,7 +55,8 @@ struct HatchCursor;
 class Reader {
 public:
     Reader(const QByteArray& data, const QString& source)
-        : tk_(data, source), cp_(QStringLiteral("ANSI_1252"), false), data_(data) {}
+        : tk_(data, source), utf8Text_(looksLikeUtf8(data)), cp_(QStringLiteral("ANSI_1250"), utf8Text_),
+          data_(data) {}
 
     std::unique_ptr<db::Database> run();
 
@@ -149,6 +150,9 @@ private:
     void nameDynamicReferences();
 
     Tokenizer tk_;
+    // UTF-8 text in a file older than R2007 (a BOM says so, or every byte sequence is UTF-8).
+    bool utf8Text_;
+    // Until the header names one, the page of the Polish system, as CAD programs read such a file.
     CodePage cp_;
     std::unique_ptr<db::Database> db_ = db::Database::createEmpty();
     std::unordered_map<std::string_view, QString> names_, types_;

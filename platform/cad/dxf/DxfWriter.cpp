@@ -14,22 +14,28 @@ namespace cad::dxf::writing {
 using namespace cad::db;
 
 // The drawing's own code page, unless a symbol name needs a character it lacks: names cannot carry
-// \U+ escapes for every reader, so then a Windows page that holds them all is taken.
+// \U+ escapes for every reader, so then a Windows page that holds them all is taken, but only one
+// that also holds every letter of the drawing the own page holds: a save never costs a letter.
 QString pageFor(const Database& db) {
     QStringList names;
     for (const Layer* l : db.layers().records()) names << l->name();
     for (const BlockDefinition* b : db.blocks()) names << b->name();
     for (const TextStyle* s : db.textStyles().records()) names << s->name();
     for (const Linetype* l : db.linetypes().records()) names << l->name();
-    for (const QString& page : {db.codePage(), QStringLiteral("ANSI_1250"), QStringLiteral("ANSI_1252")}) {
+    const auto holdsNames = [&](const CodePage& cp) {
+        return std::all_of(names.begin(), names.end(), [&](const QString& n) { return cp.canEncode(n); });
+    };
+    const CodePage own(db.codePage(), false);
+    if (holdsNames(own)) return db.codePage();
+    Writer probe(db, db.codePage());
+    probe.run();
+    for (const QString& page : {QStringLiteral("ANSI_1250"), QStringLiteral("ANSI_1252")}) {
         const CodePage cp(page, false);
-        bool all = true;
-        for (const QString& n : names)
-            if (!cp.canEncode(n)) {
-                all = false;
-                break;
-            }
-        if (all) return page;
+        const bool keepsLetters = std::all_of(probe.letters().begin(), probe.letters().end(), [&](char16_t u) {
+            // A byte kept as read means something only in the drawing's own page.
+            return CodePage::isKeptByte(u) ? false : !own.canEncode(u) || cp.canEncode(u);
+        });
+        if (keepsLetters && holdsNames(cp)) return page;
     }
     return db.codePage();
 }

@@ -31,20 +31,24 @@ inline bool defaultNormal(const db::Point3& n) {
     return n.x == 0 && n.y == 0 && n.z == 1;
 }
 
-// The drawing's own code page, unless a symbol name needs a character it lacks.
+// The drawing's own code page, unless a symbol name needs a character it lacks and another page
+// holds that character and every letter the own page holds.
 QString pageFor(const db::Database& db);
 // The version written: R2000, unless the drawing keeps solid-model data that needs its own.
 QString versionFor(const db::Database& db);
 
 class Writer {
 public:
-    explicit Writer(const db::Database& db)
+    explicit Writer(const db::Database& db) : Writer(db, pageFor(db)) {}
+    Writer(const db::Database& db, const QString& page)
         : db_(db),
           version_(versionFor(db)),
-          cp_(pageFor(db), version_ >= QLatin1String("AC1021")),
+          cp_(page, version_ >= QLatin1String("AC1021")),
           seed_(db.handleSeed()) {}
     // The header and the rest, separately so a file can take them without joining them.
     std::pair<QByteArray, QByteArray> run();
+    // Every character past ASCII that the run wrote.
+    const std::unordered_set<char16_t>& letters() const { return letters_; }
 
 private:
     // ---- primitives ----
@@ -60,8 +64,10 @@ private:
     void str(int c, const QString& v) {
         code(c);
         bool control = false;
-        for (QChar ch : v)
+        for (QChar ch : v) {
             if (ch.unicode() < 32 && ch != QLatin1Char('\t')) control = true;
+            if (ch.unicode() >= 0x80) letters_.insert(ch.unicode());
+        }
         if (control) {
             // A line break would split the pair.
             QString clean = v;
@@ -182,6 +188,7 @@ private:
     QString version_;
     CodePage cp_;
     quint64 seed_;
+    std::unordered_set<char16_t> letters_;
     std::unordered_set<quint64> given_;  // handles written so far (5, 105)
     QByteArray body_;
     QByteArray* out_ = &body_;

@@ -70,7 +70,7 @@ std::unique_ptr<Database> Database::createEmpty() {
 QString Database::codePage() const {
     if (const Tags* t = headerVariable(QStringLiteral("$DWGCODEPAGE")); t && !t->empty())
         return t->front().value.trimmed();
-    return QStringLiteral("ANSI_1252");
+    return QStringLiteral("ANSI_1250");
 }
 
 // ---- Header ----

@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
@@ -57,8 +58,11 @@ public:
     QString filePath;
     // The file's version ("AC1015", ...) as read; the writer always writes AC1015.
     QString fileVersion = "AC1015";
-    // The code page the texts are written in ("ANSI_1250" for Polish drawings).
+    // The code page the texts are written in ("ANSI_1250" for Polish drawings, and for a drawing
+    // that names none).
     QString codePage() const;
+    // What opening the file could not read, told once to the user (an unknown code page...).
+    QStringList readNotes;
 
     // ---- Header variables ----
     // All header variables in order.
