@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # Reads the look of an exported intergreen workbook back with openpyxl: the number format of every
-# number the export writes, rows no taller than their content, headers and labels that fit their
-# cells, and every sheet set to print on A4 landscape, one page wide.
+# number the export writes, framed table rows, rows no taller than their content, headers and labels
+# that fit their cells, and every sheet set to print on A4 landscape, one page wide.
 # Usage: check_workbook_look.py WORKBOOK.xlsx
 import sys
 
@@ -82,6 +82,12 @@ def main():
     for r in list(pairs) + list(streams):
         h = first.row_dimensions[r].height
         expect(h is None or h <= 15, "%s row %d is %s points high" % (first.title, r, h))
+    for rows, columns in ((pairs, "ABCDEFGHIJKLMNO"), (streams, "QRSTUVW")):  # framed like their headers
+        for r in rows:
+            for letter in columns:
+                b = first["%s%d" % (letter, r)].border
+                expect(all(e.style == "thin" for e in (b.left, b.right, b.top, b.bottom)),
+                       "%s!%s%d is not framed" % (first.title, letter, r))
     header_fits(first, 10)
     header_fits(first, 20)
     for r in range(2, 11):  # the parameter labels fit their cells
