@@ -32,6 +32,14 @@ void edges(const sheet::Range& r, int weight, std::initializer_list<int> which) 
     for (int index : which) r.borders(index).setWeight(weight);
 }
 
+// Number formats of adjacent columns over rows first..last, so that metres show one decimal, seconds
+// two and whole seconds none, as the values were rounded. Where these tables land depends on the
+// number of groups, so the template cannot format their columns ahead.
+void columnFormats(sheet::Worksheet& ws, int first, int last, int column, std::initializer_list<const char*> codes) {
+    for (const char* code : codes)
+        ws.range(ws.cells(first, column), ws.cells(last, column++)).setNumberFormat(QString::fromLatin1(code));
+}
+
 void insideHorizontalThin(const sheet::Range& r) {
     r.borders(sheet::xlInsideHorizontal).setLineStyle(sheet::xlContinuous);
     r.borders(sheet::xlInsideHorizontal).setWeight(sheet::xlThin);
@@ -73,6 +81,7 @@ void writeCrossingTable(sheet::Worksheet& ws, int n) {
         ws.cells(row, K + 5).setValue(common::FormatNumberWithDot(time, QStringLiteral("#######0.00")));
         ws.cells(row, K + 6).setValue(wholeNumberEven(time + 0.5));
     }
+    columnFormats(ws, R + 3, R + 3 + last, K + 2, {"0.0", "0.0", "0.0", "0.00", "0"});
     ws.range(ws.cells(R + 1, K), ws.cells(R + 2, K + 6)).borders().setWeight(sheet::xlMedium);
     sheet::Range body = ws.range(ws.cells(R + 3, K), ws.cells(R + 3 + last, K + 6));
     body.borders().setWeight(sheet::xlMedium);
@@ -162,6 +171,7 @@ void WriteGroupMatrixSheet(sheet::Application& app, sheet::Workbook& book, const
     insideHorizontalThin(table);
     ws.range(ws.cells(8, C), ws.cells(7 + n, C + 1)).font().setBold(true);
     ws.range(ws.cells(8, C + 4), ws.cells(7 + n, C + 5)).font().setBold(true);
+    columnFormats(ws, 8, 7 + n, C + 2, {"0.0", "0.00", "0"});
 
     if (automation::CheckDocumentOpen(false)) {
         ws.hyperlinks().add(ws.range(QStringLiteral("A3")), automation::CadDocument.fullName());

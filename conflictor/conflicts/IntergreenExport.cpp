@@ -24,6 +24,7 @@
 #include "conflictor/streams/StreamShape.h"
 #include "conflictor/streams/StreamWindow.h"
 #include "platform/sheet/Application.h"
+#include "platform/sheet/Constants.h"
 #include "platform/sheet/Errors.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/sheet/Worksheet.h"
@@ -396,6 +397,14 @@ sheet::Workbook* openTemplate(sheet::Application& app, const QString& templatePa
     }
 }
 
+// Rows written under a table's framed headers, framed the same way: a finished table on paper.
+void frameRows(sheet::Worksheet& ws, int firstRow, int lastRow, int firstColumn, int lastColumn) {
+    if (lastRow < firstRow) return;
+    sheet::Range rows = ws.range(ws.cells(firstRow, firstColumn), ws.cells(lastRow, lastColumn));
+    rows.borders().setLineStyle(sheet::xlContinuous);
+    rows.borders().setWeight(sheet::xlThin);
+}
+
 // Worksheet 1 (parameters, stream rows, pair rows, print area) and the group matrix sheet; false
 // after the message, also when a conflict has no time: its empty matrix cell would read as "no
 // conflict", so such a workbook is never written.
@@ -408,6 +417,8 @@ bool fillWorkbook(sheet::Application& app, sheet::Workbook& book, IntergreenData
         QStringList computeProblems;
         const int freeRow = WriteIntergreenRows(app, ws, data.VehiclePairs, data.OtherPairs, data.GroupMatrix,
                                                 computeProblems);
+        frameRows(ws, 12, freeRow - 1, 1, 15);
+        frameRows(ws, 24, lastStreamRow, 17, 23);
         ws.range(QStringLiteral("A") + QString::number(freeRow)).select();
         ws.pageSetup().setPrintArea(
             ws.range(ws.cells(1, 1), ws.cells(std::max(freeRow - 1, 1), 15)).address() + QLatin1Char(',') +

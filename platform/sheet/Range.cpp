@@ -56,7 +56,7 @@ void Range::setValue(const Value& value) {
     forEachTarget(ws, rect_, [&](int row, int col) {
         Cell* c = ws.cell(row, col);
         if (!c && entered.isEmpty()) return;
-        Cell& cell = c ? *c : ws.ensureCell(row, col);
+        Cell& cell = c ? *c : ws.enterCell(row, col);
         const bool hadFormula = cell.hasFormula();
         if (!hadFormula && cell.value == entered) return;
         cell.formula.reset();
@@ -104,7 +104,7 @@ void setFormulaText(Range& range, const QString& text, Notation notation) {
                                            ? book.parseR1C1(trimmed)
                                            : parseFormula(trimmed, notation, r.row1, r.col1, resolver);
     forEachTarget(ws, r, [&](int row, int col) {
-        Cell& cell = ws.ensureCell(row, col);
+        Cell& cell = ws.enterCell(row, col);
         cell.formula = f;
         cell.kept.reset();
         book.cellChanged(&ws, row, col);
@@ -252,7 +252,7 @@ void changeFormat(const Range& range, const Rect& r, Fn fn) {
     Workbook& book = ws.parent();
     std::map<std::pair<int, int>, int> memo;  // (old xf, variant) -> new xf
     forEachTarget(ws, r, [&](int row, int col) {
-        Cell& c = ws.ensureCell(row, col);
+        Cell& c = ws.enterCell(row, col);
         int variant = fn.variant(r, row, col);
         auto key = std::make_pair(c.xf, variant);
         auto it = memo.find(key);

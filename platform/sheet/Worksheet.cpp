@@ -116,6 +116,27 @@ Cell& Worksheet::ensureCell(int row, int column) {
     return cells_.ensure(row, column);
 }
 
+Cell& Worksheet::enterCell(int row, int column) {
+    if (Cell* c = cells_.find(row, column)) return *c;
+    auto styleOf = [&](const std::vector<std::pair<QString, QString>>& attributes, bool needsCustom) {
+        int style = 0;
+        bool custom = !needsCustom;
+        for (const auto& [name, value] : attributes) {
+            if (name == QLatin1String("s") || name == QLatin1String("style")) style = value.toInt();
+            if (name == QLatin1String("customFormat"))
+                custom = value == QLatin1String("1") || value == QLatin1String("true");
+        }
+        return custom && style > 0 && style < book_.formatCount() ? style : 0;
+    };
+    int xf = 0;
+    if (auto r = rowAttributes_.find(row); r != rowAttributes_.end()) xf = styleOf(r->second, true);
+    if (xf == 0)
+        if (auto c = columns_.find(column); c != columns_.end()) xf = styleOf(c->second.attributes, false);
+    Cell& cell = cells_.ensure(row, column);
+    cell.xf = xf;
+    return cell;
+}
+
 void Worksheet::removeCellIfBlank(int row, int column) {
     if (const Cell* c = cells_.find(row, column); c && c->isBlank()) cells_.erase(row, column);
 }

@@ -111,6 +111,10 @@ public:
     const Cell* cell(int row, int column) const;
     Cell* cell(int row, int column);
     Cell& ensureCell(int row, int column);
+    // The cell as an entry or a format change reaches it: one made now takes the format of its
+    // row when the row is formatted, else that of its column, as spreadsheet programs do, so a
+    // template's formatted columns format the rows written into them.
+    Cell& enterCell(int row, int column);
     void removeCellIfBlank(int row, int column);
     const Value& valueAt(int row, int column) const;
     // Visits stored cells inside the rectangle, row by row.

@@ -127,7 +127,7 @@ private slots:
         HeadWindow& w = app.headWindow();
         QCOMPARE(child<QComboBox>(&w, "cmbNumSkrzyz")->currentText(), QStringLiteral("12 Rondo Wschodnie"));
         child<QRadioButton>(&w, "chkOrientGeo_2")->click();
-        child<QComboBox>(&w, "cmbTypSyg")->setCurrentText(QStringLiteral("Elektrotim"));
+        child<QComboBox>(&w, "cmbTypSyg")->setCurrentText(QStringLiteral("Producent B"));
         child<QComboBox>(&w, "cmbZrodSwiatla")->setCurrentIndex(2);  // "Diody LED"
         child<QCheckBox>(&w, "chkSygnAkust")->click();
         child<QCheckBox>(&w, "chkEkrany")->click();
@@ -144,7 +144,7 @@ private slots:
         QVERIFY(d && d->isVisible());
         QCOMPARE(d->description()->text(), QStringLiteral("D3a"));
         d->pushButtonType()->setCurrentText(QStringLiteral("mechaniczny"));
-        d->pushButtonMaker()->setCurrentText(QStringLiteral("Sprint"));
+        d->pushButtonMaker()->setCurrentText(QStringLiteral("Producent C"));
         picks.point(35, 15);
         picks.point(36, 16);
         QTest::mouseClick(child<QPushButton>(d, "cbUstaw"), Qt::LeftButton);
@@ -162,7 +162,7 @@ private slots:
                                   QStringLiteral("--suffix"),
                                   QStringLiteral("a"),
                                   QStringLiteral("--type"),
-                                  QStringLiteral("Elektrotim"),
+                                  QStringLiteral("Producent B"),
                                   QStringLiteral("--light-source"),
                                   QStringLiteral("LED"),
                                   QStringLiteral("--acoustic"),
@@ -185,7 +185,7 @@ private slots:
                                   QStringLiteral("--push-button-type"),
                                   QStringLiteral("mechaniczny"),
                                   QStringLiteral("--push-button-maker"),
-                                  QStringLiteral("Sprint"),
+                                  QStringLiteral("Producent C"),
                                   QStringLiteral("--command"),
                                   QStringLiteral("cmdAccept"),
                                   QStringLiteral("--command"),
@@ -200,10 +200,10 @@ private slots:
         // The placement is there, with the choices made: not two equally empty drawings.
         for (const char* expected :
              {"INSERT S-5 at=30.0000,15.0000 rotation=90.0000 layer=110-SYGNALIZACJA_KOMORY",
-              "INWENT_NUMER=30-18/12/P3a", "TYP=Elektrotim", "ZRODLO_SW=LED", "SYGN_AKUST=TAK",
+              "INWENT_NUMER=30-18/12/P3a", "TYP=Producent B", "ZRODLO_SW=LED", "SYGN_AKUST=TAK",
               "KTO_NANIOSL=Jan Kowalski", "NAZWA_ULICY=Leśna", "INSERT EKP at=30.0000,15.0000",
               "INSERT sygnprzycisk at=35.0000,15.0000 rotation=90.0000 layer=109-SYGNALIZACJA_PRZYCISKI",
-              "PRODUCENT=Sprint", "TYP=mechaniczny", "TEXT D3a at=36.0000,16.0000",
+              "PRODUCENT=Producent C", "TYP=mechaniczny", "TEXT D3a at=36.0000,16.0000",
               "TEXT P3a at=32.0000,17.0000"})
             QVERIFY2(windows.contains(QString::fromUtf8(expected)), expected);
         QCOMPARE(tool, windows);

@@ -5,6 +5,8 @@
 #include "automation/CrossingLinks.h"
 #include "automation/WorkbookGroups.h"
 
+#include <tuple>
+
 namespace conflictor::test {
 namespace {
 
@@ -124,6 +126,12 @@ TEST_F(GroupMatrixSheet, ClearingTimesRoundHalvesToEvenAndCrossingTable) {
     EXPECT_DOUBLE_EQ(ws.cells(15, 12).value().number(), 6.5);  // 9.1 / 1.4: lower-case p too
     EXPECT_EQ(ws.cells(15, 13).value().number(), 7);
     EXPECT_DOUBLE_EQ(ws.cells(16, 12).value().number(), 0);  // unreadable length
+    // Shown as rounded: metres to a decimetre, seconds to a hundredth, whole seconds without decimals.
+    const std::tuple<int, int, const char*> shown[] = {{9, 17, "7.0"},   {9, 18, "5.00"},  {9, 19, "6"},
+                                                       {15, 9, "7.0"},   {15, 10, "2.0"},  {16, 9, "8.0"},
+                                                       {15, 12, "6.50"}, {15, 13, "7"}};
+    for (const auto& [row, column, text] : shown)
+        EXPECT_EQ(ws.cells(row, column).text().toStdString(), text) << row << ", " << column;
 }
 
 }  // namespace

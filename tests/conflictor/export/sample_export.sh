@@ -1,5 +1,5 @@
 #!/bin/sh
-# The sample intersection cut and exported by conflictor-headless, checked with openpyxl; then the
+# The sample intersection cut and exported by conflictor-headless, checked with openpyxl (values and look); then the
 # phase export into the saved workbook, read back again.
 set -e
 tool="$1"; src="$2"; out="$3"
@@ -10,6 +10,7 @@ cp "$src/resources/Tesmar/Zasoby/Przyklad.dxf" "$out/sample.dxf"
 test -s "$out/sample.xlsx"
 pairs=$(awk '$1=="POJPOJ"{n+=2} $1!="POJPOJ"{n+=1} END{print n+0}' "$out/markers.txt")
 /usr/bin/python3 "$src/tests/conflictor/export/check_intergreen_workbook.py" "$out/sample.xlsx" 1 "$pairs"
+/usr/bin/python3 "$src/tests/conflictor/export/check_workbook_look.py" "$out/sample.xlsx"
 "$tool" "$out/sample.dxf" --intersection 1 --export-phases "$out/sample.xlsx"
 /usr/bin/python3 - "$out/sample.xlsx" <<'PY'
 import sys, openpyxl

@@ -167,6 +167,35 @@ TEST_F(SheetXlsx, InsertedColumnsAreSeenByOpenpyxl) {
         << out.toStdString();
 }
 
+// A template formats whole columns and rows; what is written into them later shows in that format,
+// and a cell of its own format keeps it.
+TEST_F(SheetXlsx, EntriesInFormattedColumnsAndRowsTakeTheirFormat) {
+    const QString file = path("styled.xlsx");
+    int code = 0;
+    const QString out = run(python,
+                            {QStringLiteral("-c"),
+                             QStringLiteral("import openpyxl,sys\n"
+                                            "wb=openpyxl.Workbook(); ws=wb.active\n"
+                                            "ws.column_dimensions['C'].number_format='0.00'\n"
+                                            "ws.row_dimensions[7].number_format='0.0'\n"
+                                            "ws['C9'].number_format='0'\n"
+                                            "wb.save(sys.argv[1])\n"),
+                             file},
+                            &code);
+    ASSERT_EQ(code, 0) << out.toStdString();
+    Application app;
+    Worksheet& s = app.workbooks().open(file).worksheets(1);
+    for (const char* a : {"C5", "C7", "D7", "C9", "D5"}) s.range(QLatin1String(a)).setValue(5.5625563);
+    s.range("C11").setFormulaR1C1(QStringLiteral("=R5C3*2"));
+    s.range("C12").font().setBold(true);
+    s.range("C12").setValue(1.0);
+    const std::vector<std::pair<const char*, const char*>> shown = {
+        {"C5", "5.56"}, {"C7", "5.6"}, {"D7", "5.6"}, {"C9", "6"}, {"D5", "5.5625563"}, {"C11", "11.13"},
+        {"C12", "1.00"}};
+    for (const auto& [a, text] : shown) EXPECT_EQ(s.range(QLatin1String(a)).text().toStdString(), text) << a;
+    EXPECT_TRUE(s.range("C12").font().bold());
+}
+
 TEST_F(SheetXlsx, NewWorkbookWithFormatsIsReadByOpenpyxl) {
     Application app;
     Workbook& b = app.workbooks().add();
