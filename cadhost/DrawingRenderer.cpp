@@ -94,6 +94,7 @@ bool DrawingRenderer::placesOwnBlock(const Entity* e) {
 void LeftOut::add(const LeftOut& other) {
     nested = saturatingAdd(nested, other.nested);
     overLimit = saturatingAdd(overLimit, other.overLimit);
+    entitiesOverLimit = saturatingAdd(entitiesOverLimit, other.entitiesOverLimit);
     for (const QString& s : other.selfInsertions)
         if (!selfInsertions.contains(s)) selfInsertions << s;
 }
@@ -101,12 +102,15 @@ void LeftOut::add(const LeftOut& other) {
 QString LeftOut::note() const {
     QStringList lines = selfInsertions;
     if (nested > 0) lines << nestingLeftOutNote(nested);
-    if (overLimit > 0)
-        lines << QStringLiteral(
-                     "Nie narysowano wstawień bloków: %1 (jeden obiekt rysunku składa się z ponad %2 "
-                     "elementów).")
-                     .arg(overLimit)
-                     .arg(DrawingRenderer::MaxPrimitives);
+    const auto pastLimit = [&](const char* what, long long count) {
+        if (count > 0)
+            lines << QStringLiteral("Nie narysowano %1: %2 (jeden obiekt rysunku składa się z ponad %3 elementów).")
+                         .arg(QString::fromUtf8(what))
+                         .arg(count)
+                         .arg(DrawingRenderer::MaxPrimitives);
+    };
+    pastLimit("wstawień bloków", overLimit);
+    pastLimit("innych obiektów bloków", entitiesOverLimit);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -280,11 +284,13 @@ QPolygonF DrawingRenderer::polylinePoints(const std::vector<Vertex>& v, bool clo
 }
 
 LeftOut DrawingRenderer::leftOut() const {
-    return {path_.leftOut(), overLimit_, selfInsertions_};
+    return {path_.leftOut(), overLimit_, selfInsertions_, entitiesOverLimit_};
 }
 
 void DrawingRenderer::countOverLimit(const Entity* reference, long long cells) {
-    overLimit_ = saturatingAdd(overLimit_, saturatingMultiply(cells, tally_.eachCell(reference, path_)));
+    const render::ReferenceTally::Count each = tally_.cell(reference, path_);
+    overLimit_ = saturatingAdd(overLimit_, saturatingMultiply(cells, each.references));
+    entitiesOverLimit_ = saturatingAdd(entitiesOverLimit_, saturatingMultiply(cells, each.entities));
 }
 
 void DrawingRenderer::drawIn(const Entity* e, const Context& outer) {
@@ -295,6 +301,8 @@ void DrawingRenderer::drawIn(const Entity* e, const Context& outer) {
         if (e->kind() == EntityKind::BlockReference && e->tryAs<InsertData>())
             countOverLimit(
                 e, saturatingMultiply(e->as<InsertData>().gridRows(), e->as<InsertData>().gridColumns()));
+        else
+            entitiesOverLimit_ = saturatingAdd(entitiesOverLimit_, 1);
         return;
     }
     // Kinds keeping their points in their own coordinate system are drawn through its plan view. A

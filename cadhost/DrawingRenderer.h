@@ -71,12 +71,14 @@ private:
 double SegmentDistance(QPointF p, QPointF a, QPointF b);
 
 // What drawing left out, told once over the view whichever walk met it: references to a block
-// inside itself or nested too deep, references past the primitive limit (the cells of a huge grid,
-// a block inserting the next one many times over), and dimensions whose block inserts itself.
+// inside itself or nested too deep, references and other entities past the primitive limit (the
+// cells of a huge grid, a block inserting the next one many times over, a block of a million lines),
+// and dimensions whose block inserts itself.
 struct LeftOut {
     long long nested = 0;
-    long long overLimit = 0;
+    long long overLimit = 0;     // references past the limit, and those they hold
     QStringList selfInsertions;  // the sentence naming each such dimension block, once
+    long long entitiesOverLimit = 0;  // every other entity past it (a block's 600,000 lines)
     void add(const LeftOut& other);
     // One line for each kind left out (empty when nothing).
     QString note() const;
@@ -95,6 +97,9 @@ public:
     static constexpr long MaxPrimitives = 500000;
     // What was not drawn so far.
     LeftOut leftOut() const;
+    // Dimensions and references apply their own coordinate system to their block only; drawing
+    // them walks their block, which may insert itself, so none is shortened to a dot.
+    static bool placesOwnBlock(const cad::db::Entity* e);
 
 private:
     struct Context {
@@ -136,8 +141,6 @@ private:
     // A multiline text on the plane of its extrusion (its position and direction are world values).
     void drawPlacedMText(const cad::db::MTextData& t, const cad::db::Point3& normal, const QColor& color,
                          const Context& c, const cad::db::Tags* extra = nullptr);
-    // Dimensions and references apply their own coordinate system to their block only.
-    static bool placesOwnBlock(const cad::db::Entity* e);
     static bool isDimension(const cad::db::Entity* e);
     // A fill, shown paler with a dashed outline when highlighted.
     void fillArea(const QPainterPath& path, const QColor& color, const Context& c);
@@ -166,6 +169,7 @@ private:
     cad::db::BlockPath path_;             // the blocks being drawn, outermost first
     std::vector<bool> openForDimension_;  // ... each opened by a dimension or not
     long long overLimit_ = 0;
+    long long entitiesOverLimit_ = 0;
     QStringList selfInsertions_;
     render::ReferenceTally tally_;
     QHash<QString, LayerStyle> layers_;

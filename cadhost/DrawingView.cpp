@@ -237,9 +237,11 @@ void DrawingView::renderCache() {
         const bool anyHighlight = scene_->anyHighlighted();
         for (size_t i = 0; i < shown.size(); ++i) {
             const Box& b = boxes[i];
-            // Smaller than a pixel: one dot in the entity's colour says as much as its geometry.
+            // Smaller than a pixel: one dot in the entity's colour says as much as its geometry. A
+            // reference or dimension is drawn still: its block may be one that inserts itself,
+            // which only drawing it finds and names.
             if ((b.max.x - b.min.x) * k < 0.8 && (b.max.y - b.min.y) * k < 0.8 &&
-                shown[i]->kind() != EntityKind::BlockReference) {
+                !DrawingRenderer::placesOwnBlock(shown[i])) {
                 p.setPen(renderer.topLevelColor(shown[i]));
                 p.drawPoint(toScreen(b.min));
                 continue;
@@ -272,8 +274,18 @@ void DrawingView::paintEvent(QPaintEvent*) {
 QString DrawingView::leftOutNote() const {
     // What opening the file could not read comes first: it holds for the whole drawing.
     QStringList lines;
-    if (scene_ && scene_->database()) lines = scene_->database()->readNotes;
-    if (const QString drawn = leftOut_.note(); !drawn.isEmpty()) lines << drawn;
+    if (scene_ && scene_->database()) {
+        const cad::db::Database& db = *scene_->database();
+        lines = db.readNotes;
+        // Each named once; a file of thousands such is told by the first few and the count.
+        constexpr qsizetype Shown = 5;
+        const QStringList undrawable = db.undrawableNotes();
+        lines << undrawable.mid(0, Shown);
+        if (undrawable.size() > Shown)
+            lines << QStringLiteral("Nie narysowano też %1 innych obiektów, których nie można narysować.")
+                         .arg(undrawable.size() - Shown);
+    }
+    if (const QString note = leftOut_.note(); !note.isEmpty()) lines << note;
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -281,9 +293,14 @@ void DrawingView::drawOverlay(QPainter& p) {
     if (panning_) return;
     p.setRenderHint(QPainter::Antialiasing, true);
     if (const QString note = leftOutNote(); !note.isEmpty()) {
-        // What the image lacks is said on it, where the drawing shows.
+        // What the image lacks is said on it, where the drawing shows: on a box of the view's own
+        // colour, so that it reads over any drawing (a fill, a dense map).
+        const QRect area = rect().adjusted(8, 8, -8, -8);
+        const int flags = Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap;
+        p.fillRect(p.boundingRect(area, flags, note).adjusted(-4, -3, 4, 3), QColor(Background.red(),
+                   Background.green(), Background.blue(), 220));
         p.setPen(QColor(255, 200, 80));
-        p.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, note);
+        p.drawText(area, flags, note);
     }
     if (preview_.size() >= 2) {
         // Each segment as picked; arc segments from their bulge (included angle = 4·atan(bulge)).

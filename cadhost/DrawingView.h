@@ -110,7 +110,7 @@ public:
     // Renders the drawing into a fresh image of the widget's size (tests, screenshots).
     QImage renderImage();
     // What the last image of the drawing left out, as shown over it, a line for each kind (empty
-    // when nothing).
+    // when nothing); first the entities the file holds that cannot be drawn, wherever they lie.
     QString leftOutNote() const;
 
     static constexpr int Aperture = 10;  // pixels around the cursor that picks and snaps look at

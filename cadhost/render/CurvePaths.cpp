@@ -108,7 +108,7 @@ void AddEllipseArc(QPainterPath& path, QPointF c, QPointF major, double ratio, d
 
 bool AddSpline(QPainterPath& path, const cad::db::SplineCurve& s, bool join) {
     if (!cad::db::splineDefect(s).isEmpty()) return false;
-    const int p = s.degree;
+    const int p = int(s.degree);  // 1 to 25: splineDefect judged it
     const size_t n = s.control.size();
     if (n > 0) {
         const auto weight = [&](size_t i) { return s.weights.empty() ? 1.0 : s.weights[i]; };

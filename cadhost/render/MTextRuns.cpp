@@ -1,6 +1,8 @@
 // Reads the format codes of multiline text, keeping the format in force through brace groups.
 #include "cadhost/render/MTextRuns.h"
 
+#include "platform/cad/engine/Geometry.h"
+
 #include <QStringList>
 #include <cmath>
 #include <numbers>
@@ -267,7 +269,7 @@ MTextColumns ColumnsOfTags(const cad::db::Tags& extra) {
                 c.type = v == 1 ? MTextColumns::Static : v == 2 ? MTextColumns::Dynamic : MTextColumns::None;
                 break;
             case 72:
-                c.count = int(v);
+                c.count = cad::db::clampedInt(v);
                 break;
             case 44:
                 c.width = v;

@@ -189,12 +189,16 @@ private slots:
         const QRegularExpressionMatch m =
             QRegularExpression(
                 QStringLiteral("^Nie narysowano wstawień bloków: (\\d+) \\(jeden obiekt rysunku składa "
-                               "się z ponad 500000 elementów\\)\\.$"))
+                               "się z ponad 500000 elementów\\)\\.\nNie narysowano innych obiektów bloków: "
+                               "(\\d+) \\(jeden obiekt rysunku składa się z ponad 500000 elementów\\)\\.$"))
                 .match(note);
         QVERIFY2(m.hasMatch(), qPrintable(note));
-        // Of the 2^41 - 2 references inside the top one, fewer than the limit were drawn.
+        // Of the 2^41 - 2 references inside the top one, and their 2^40 lines, fewer than the limit
+        // were drawn.
         const long long all = (1LL << 41) - 2, notDrawn = m.captured(1).toLongLong();
         QVERIFY(notDrawn <= all && notDrawn > all - 500000);
+        const long long lines = 1LL << 40, linesNotDrawn = m.captured(2).toLongLong();
+        QVERIFY(linesNotDrawn <= lines && linesNotDrawn > lines - 500000);
         Entity* top = h.ms()->entities().front();
         QCOMPARE(h.view()->entityAt(h.at(0.5, 0)), top);
         h.moveAndClick(h.at(-0.5, -0.5));
@@ -214,7 +218,8 @@ private slots:
         QCOMPARE(h.view()->leftOutNote(),
                  QStringLiteral(
                      "Nie narysowano wstawień bloków: 500000 (jeden obiekt rysunku składa się z ponad 500000 "
-                     "elementów)."));
+                     "elementów).\nNie narysowano innych obiektów bloków: 500001 (jeden obiekt rysunku składa się z "
+                     "ponad 500000 elementów)."));
     }
 
     // A dimension whose block inserts itself, through another block or directly, draws the block
@@ -238,6 +243,11 @@ private slots:
                      selfInsertionNote({QStringLiteral("*D2")}));
         QCOMPARE(selfInsertionNote({QStringLiteral("*D1"), QStringLiteral("POSREDNI")}),
                  QStringLiteral("Blok \"*D1\" wstawia sam siebie (przez blok \"POSREDNI\")"));
+        // Far out, both dimensions smaller than a pixel: their blocks are named all the same.
+        const QString named = h.view()->leftOutNote();
+        h.zoomTo(-1e6, -1e6, 1e6, 1e6);
+        h.view()->renderImage();
+        QCOMPARE(h.view()->leftOutNote(), named);
 
         // Added afterwards, as a program adds them, and painted over the image: a copy of the first
         // dimension is not told again; a dimension of a new such block and a reference to a block
@@ -256,6 +266,26 @@ private slots:
                               selfInsertionNote({QStringLiteral("*D2")}), selfInsertionNote({fresh->name()}),
                               nestingLeftOutNote(1)})
                      .join(QLatin1Char('\n')));
+    }
+
+    // A drawing holding one spline no one can draw opens: the rest is drawn, the spline is named once
+    // over the view, on a box of its own that reads over any drawing (here a red fill under it).
+    void aDamagedEntityOpensAndIsNamedOverTheDrawing() {
+        HostFixture h;
+        const QByteArray fill =
+            "0\nHATCH\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n2\nSOLID\n70\n1\n71\n0\n91\n1\n92\n2\n72\n0\n73\n1\n"
+            "93\n4\n10\n-100\n20\n-100\n10\n100\n20\n-100\n10\n100\n20\n100\n10\n-100\n20\n100\n97\n0\n75\n0\n76\n1\n"
+            "98\n0\n";
+        QVERIFY(open(h, drawing({}, fill + "0\nSPLINE\n5\n3A\n8\n0\n71\n0\n"), QStringLiteral("uszkodzony")));
+        QCOMPARE(h.ms()->entities().size(), size_t(2));
+        h.view()->resize(600, 400);
+        h.zoomTo(-10, -10, 10, 10);
+        const QImage img = h.view()->grab().toImage();
+        QCOMPARE(h.view()->leftOutNote(),
+                 QStringLiteral("Nie narysowano splajnu (SPLINE) o uchwycie 3A: stopień 0 (najmniejszy możliwy to 1)."));
+        const QColor red = img.pixelColor(300, 100), underNote = img.pixelColor(5, 393);
+        QCOMPARE(red, QColor(255, 0, 0));
+        QVERIFY2(underNote.red() < 128, qPrintable(underNote.name()));
     }
 
     // Exactly as many entities are drawn as the limit allows: a grid of 1000 x 1000 cells of one
@@ -279,8 +309,21 @@ private slots:
         renderer.draw(grid);
         QCOMPARE(lines.count, 499999L);
         QCOMPARE(renderer.leftOut().overLimit, 500000LL);
+        // The line of the cell the limit stopped in, and those of the cells not reached.
+        QCOMPARE(renderer.leftOut().entitiesOverLimit, 500001LL);
+
+        // One block of 600,000 lines inserted once: what is past the limit is counted as well.
+        lines.count = 0;
+        BlockDefinition* many = db.addBlock(QStringLiteral("LINIE"));
+        for (int i = 0; i < 600000; ++i) db.addLine(many, {0, double(i), 0}, {1, double(i), 0});
+        cadhost::DrawingRenderer once(db, Transform2D{}, lines);
+        once.draw(db.insertBlock(db.modelSpace(), {}, QStringLiteral("LINIE"), 1, 1, 1, 0));
+        QCOMPARE(lines.count, 499999L);
+        QCOMPARE(once.leftOut().entitiesOverLimit, 100001LL);
+        QCOMPARE(once.leftOut().overLimit, 0LL);
+
         // One reference not drawn is told as well.
-        const cadhost::LeftOut one{0, 1, {}};
+        const cadhost::LeftOut one{0, 1, {}, 0};
         QCOMPARE(one.note(),
                  QStringLiteral("Nie narysowano wstawień bloków: 1 (jeden obiekt rysunku składa się z ponad 500000 "
                                 "elementów)."));

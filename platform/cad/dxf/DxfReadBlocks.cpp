@@ -110,7 +110,7 @@ void Reader::readEntities(BlockDefinition* defaultBlock, const char* terminator)
             for (const RawTag& t : rec_)
                 if (t.code == 67 && toInt(tk_, t) == 1) block = paperSpace();
         }
-        readEntity(type, rec_, line, block);
+        readEntity(type, rec_, block);
     }
     tk_.fail(start, QStringLiteral("lista obiektów nie jest zamknięta przez %1").arg(end));
 }

@@ -161,7 +161,7 @@ bool Reader::applyAttribute(AttributeData& ad, const RawTag& t) {
     return true;
 }
 
-void Reader::readEntity(const QString& type, std::vector<RawTag>& rec, qint64 line, BlockDefinition* block) {
+void Reader::readEntity(const QString& type, std::vector<RawTag>& rec, BlockDefinition* block) {
     Split& s = entitySplit_;
     split(rec, s);
     bool attribsFollow = false;
@@ -178,12 +178,19 @@ void Reader::readEntity(const QString& type, std::vector<RawTag>& rec, qint64 li
 
     HatchData hatch;
     Tags hatchExtras;
+    QString undrawable;
     if (kind == EntityKind::Hatch) {
         std::vector<const RawTag*> hatchOwn;
         for (const RawTag* t : markers ? own : commonPart)
             if (t->code != 100 && (markers || !isCommonEntityCode(t->code))) hatchOwn.push_back(t);
-        // A hatch with parts the engine does not model (an edge of an unknown type...) stays as read.
-        if (!parseHatch(hatchOwn, hatch, hatchExtras) || !tail.empty()) kind = EntityKind::Unknown;
+        // A hatch with parts the engine does not model (an edge of an unknown type...) stays as read,
+        // and so does one that cannot be drawn, named below.
+        try {
+            if (!parseHatch(hatchOwn, hatch, hatchExtras) || !tail.empty()) kind = EntityKind::Unknown;
+        } catch (const Undrawable& u) {
+            undrawable = u.cause;
+            kind = EntityKind::Unknown;
+        }
     }
 
     Entity* e = db_->adoptEntity(block, kind, want(s.handle));
@@ -192,7 +199,8 @@ void Reader::readEntity(const QString& type, std::vector<RawTag>& rec, qint64 li
     if (kind == EntityKind::Unknown) {
         checkNumbers(s, subs);
         readRawEntity(e, type, s, subs);
-        checkSpline(e, type, line);
+        if (!undrawable.isEmpty()) noteUndrawable(e, "kreskowania", type, undrawable);
+        checkSpline(e, type);
         return;
     }
 

@@ -11,17 +11,12 @@ using namespace cad::db;
 
 void Reader::collectHandles(const QByteArray& data) {
     // Only code lines "5" and "105" matter; a light scan of the lines, not a full tokenizing.
-    const char* p = data.constData();
-    const char* end = p + data.size();
+    LineSplitter lines(data.constData(), data.constData() + data.size());
     quint64 highest = 0;
     bool codeLine = true;
     bool handleNext = false;
     bool afterSeed = false;  // $HANDSEED's value (code 5) is the next free handle, not one in use
-    while (p < end) {
-        const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-        const char* stop = nl ? nl : end;
-        std::string_view line(p, size_t(stop - p));
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    for (std::string_view line; lines.next(line);) {
         line = trimmed(line);
         if (codeLine) {
             handleNext = (line == "5" || line == "105") && !afterSeed;
@@ -34,7 +29,6 @@ void Reader::collectHandles(const QByteArray& data) {
             if (ec == std::errc() && v > highest && v < (quint64(1) << 62)) highest = v;
         }
         codeLine = !codeLine;
-        p = nl ? nl + 1 : end;
     }
     db_->raiseHandleSeed(highest + 1);
 }

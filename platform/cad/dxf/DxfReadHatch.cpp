@@ -19,11 +19,11 @@ struct HatchCursor {
     }
 };
 
-// A spline boundary edge (after its 72, on `line`): degree, flags, knots, control points with
-// weights when rational, fit points with their count (newer files) and end tangents, kept as its
-// tags. An edge cut short, or one whose curve cannot be drawn, refuses the file naming the hatch:
-// kept, it would leave the hatch unfilled without a word.
-void Reader::splineEdge(const std::vector<const RawTag*>& own, size_t& i, Tags& out, qint64 line) {
+// A spline boundary edge (after its 72): degree, flags, knots, control points with weights when
+// rational, fit points with their count (newer files) and end tangents, kept as its tags. An edge
+// cut short, or one whose curve cannot be drawn, throws Undrawable: the hatch is kept as read and
+// named, where filled without it the hatch would show less than the file holds without a word.
+void Reader::splineEdge(const std::vector<const RawTag*>& own, size_t& i, Tags& out) {
     const size_t n = own.size();
     auto peek = [&](int code, size_t at) { return at < n && own[at]->code == code; };
     auto keep = [&](int code) {
@@ -36,12 +36,11 @@ void Reader::splineEdge(const std::vector<const RawTag*>& own, size_t& i, Tags& 
     };
     auto need = [&](int code, const char* what) {
         if (!keep(code))
-            refuseSplineEdge(
-                line, QStringLiteral("brak kodu grupy %1 (%2)").arg(code).arg(QString::fromUtf8(what)));
+            undrawableEdge(QStringLiteral("brak kodu grupy %1 (%2)").arg(code).arg(QString::fromUtf8(what)));
     };
     // A count of `what` the file declared and gave only `given` of.
     auto cutShort = [&](const char* what, long long declared, long long given) {
-        refuseSplineEdge(line, QStringLiteral("%1: zadeklarowano %2, jest %3")
+        undrawableEdge(QStringLiteral("%1: zadeklarowano %2, jest %3")
                                    .arg(QString::fromUtf8(what))
                                    .arg(declared)
                                    .arg(given));
@@ -61,7 +60,7 @@ void Reader::splineEdge(const std::vector<const RawTag*>& own, size_t& i, Tags& 
     for (long long k = 0; k < controls; ++k) {
         if (!keep(10) || !keep(20)) cutShort("punkty kontrolne", controls, k);
         if (rational && !keep(42))
-            refuseSplineEdge(line, QStringLiteral("punkt kontrolny %1 bez wagi").arg(k + 1));
+            undrawableEdge(QStringLiteral("punkt kontrolny %1 bez wagi").arg(k + 1));
     }
     // 97 is also the count of the loop's source objects: it is the fit count only when fit points
     // follow, or, with none, when what follows belongs to the edge or the loop (the sources' 97,
@@ -78,7 +77,7 @@ void Reader::splineEdge(const std::vector<const RawTag*>& own, size_t& i, Tags& 
     if (keep(12)) need(22, "styczna na początku");
     if (keep(13)) need(23, "styczna na końcu");
     if (const QString defect = splineDefect(splineOfEdge(out)); !defect.isEmpty())
-        refuseSplineEdge(line, defect);
+        undrawableEdge(defect);
 }
 
 bool Reader::parseHatch(const std::vector<const RawTag*>& own, HatchData& h, Tags& extras) {
@@ -136,6 +135,10 @@ bool Reader::parseHatch(const std::vector<const RawTag*>& own, HatchData& h, Tag
                 const long long count = integer(*cur);
                 ++i;
                 for (long long l = 0; l < count; ++l) {
+                    // Fewer loops than declared: the hatch's extent is not what its author drew.
+                    if (!c.peek(92))
+                        throw Undrawable{
+                            QStringLiteral("pętle brzegowe: zadeklarowano %1, jest %2").arg(count).arg(l)};
                     HatchLoop loop;
                     if (!hatchLoop(c, loop)) return false;
                     h.loops.push_back(std::move(loop));
@@ -247,7 +250,7 @@ bool Reader::hatchEdge(HatchCursor& c, Edge& edge) {
         if (c.take(73, t)) edge.counterClockwise = integer(*t) != 0;
     } else if (type == 4) {
         edge.type = Edge::Spline;
-        splineEdge(c.own, c.i, edge.raw, t->line);
+        splineEdge(c.own, c.i, edge.raw);
     } else {
         return false;  // an unknown edge: the whole hatch is kept raw
     }

@@ -1,7 +1,7 @@
-// Splines the reader refuses: a hatch's spline edge or a SPLINE or HELIX whose curve cannot be
-// drawn, and numbers of records kept raw that are no numbers. Each refuses the file with its line
-// and the record named by its handle, as a bad number does in a modelled record: drawn without its
-// curve, the drawing would show less than the file holds without a word.
+// Splines that cannot be drawn, and numbers of records kept raw that are no numbers. A hatch whose
+// spline edge, or a SPLINE or HELIX whose curve, cannot be drawn is kept as read and named by its
+// handle with the cause: the rest of the drawing opens, and the save writes it back unchanged. A
+// number that is none refuses the file with its line, as it does in a modelled record.
 #include "platform/cad/dxf/DxfReading.h"
 #include "platform/cad/engine/Splines.h"
 
@@ -19,29 +19,21 @@ bool isRealCode(int code) {
 
 }  // namespace
 
-QString Reader::recordNamed(const char* what, const QString& type) const {
-    const quint64 h = entitySplit_.handle;
-    return QStringLiteral("%1 (%2) %3")
-        .arg(QString::fromUtf8(what), type,
-             h ? QStringLiteral("o uchwycie %1").arg(QString::number(h, 16).toUpper())
-               : QStringLiteral("bez uchwytu"));
+void Reader::noteUndrawable(const Entity* e, const char* what, const QString& type, const QString& cause) {
+    db_->noteUndrawable(e, QStringLiteral("Nie narysowano %1 (%2) o uchwycie %3: %4.")
+                               .arg(QString::fromUtf8(what), type, QString::number(e->handle(), 16).toUpper(), cause));
 }
 
-void Reader::refuseSplineEdge(qint64 line, const QString& cause) {
-    tk_.fail(line, QStringLiteral("%1 ma krawędź splajnu, której nie można narysować: %2")
-                       .arg(recordNamed("kreskowanie", QStringLiteral("HATCH")), cause));
+void Reader::undrawableEdge(const QString& cause) {
+    throw Undrawable{QStringLiteral("krawędź splajnu: %1").arg(cause)};
 }
 
-void Reader::checkSpline(const Entity* e, const QString& type, qint64 line) {
+void Reader::checkSpline(const Entity* e, const QString& type) {
     SplineCurve s;
     if (!splineOfRaw(e->as<RawData>(), s)) return;
     if (const QString defect = splineDefect(s); !defect.isEmpty())
-        tk_.fail(line, QStringLiteral("%1 nie można narysować: %2")
-                           .arg(recordNamed(type.compare(QLatin1String("HELIX"), Qt::CaseInsensitive) == 0
-                                                ? "helisy"
-                                                : "splajnu",
-                                            type),
-                                defect));
+        noteUndrawable(e, type.compare(QLatin1String("HELIX"), Qt::CaseInsensitive) == 0 ? "helisy" : "splajnu",
+                       type, defect);
 }
 
 void Reader::checkNumbers(const Split& s, const std::vector<SubRecord>& subs) {

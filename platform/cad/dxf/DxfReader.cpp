@@ -107,16 +107,24 @@ void Reader::applyObject(DbObject* o, const Split& s) {
 std::unique_ptr<Database> Reader::run() {
     collectHandles(data_);
     RawTag t;
-    bool any = false;
+    // A file of no section (blank, or an EOF marker alone) holds no drawing: opened, it would show an
+    // empty one as if that were what the file holds.
+    bool anySection = false;
+    const auto refuseEmpty = [&] {
+        if (!anySection) tk_.fail(tk_.line(), QStringLiteral("plik jest pusty albo nie zawiera danych DXF"));
+    };
     for (;;) {
         if (!tk_.next(t)) {
-            if (!any) tk_.fail(tk_.line(), QStringLiteral("plik jest pusty albo nie zawiera danych DXF"));
+            refuseEmpty();
             break;  // a missing EOF marker after complete sections is tolerated
         }
-        any = true;
         const std::string_view v = trimmed(t.value);
         if (t.code != 0) tk_.fail(t.line, QStringLiteral("oczekiwano kodu grupy 0, jest %1").arg(t.code));
-        if (v == "EOF") break;
+        if (v == "EOF") {
+            refuseEmpty();
+            break;
+        }
+        anySection = true;
         if (v != "SECTION")
             tk_.fail(t.line,
                      QStringLiteral("oczekiwano SECTION, jest \"%1\"")

@@ -49,6 +49,13 @@ struct SubRecord {
     std::vector<RawTag> tags;
 };
 
+// Why an entity read whole cannot be drawn (thrown while its own codes are parsed): it is kept as
+// read and named, and the file opens. Damage to the file itself (a group code out of place, a file
+// cut off, a number that is none) still refuses it.
+struct Undrawable {
+    QString cause;
+};
+
 // The place in a hatch's own codes the boundary and pattern parsers have reached.
 struct HatchCursor;
 
@@ -92,7 +99,7 @@ private:
     void readViewRecord(const Split& s, const QString& recName, const QString& type);
 
     // ---- entities ----
-    void readEntity(const QString& type, std::vector<RawTag>& rec, qint64 line, db::BlockDefinition* block);
+    void readEntity(const QString& type, std::vector<RawTag>& rec, db::BlockDefinition* block);
     db::EntityKind entityKind(const QString& type, const Split& s, bool& attribsFollow);
     void readSubRecords(bool polyline, bool attribsFollow, std::vector<SubRecord>& subs);
     bool partition(db::EntityKind kind, const Split& s, std::vector<const RawTag*>& commonPart,
@@ -130,13 +137,14 @@ private:
     bool hatchLoop(HatchCursor& c, db::HatchLoop& loop);
     bool hatchEdge(HatchCursor& c, db::Edge& edge);
     bool patternLines(HatchCursor& c, db::HatchData& h);
-    void splineEdge(const std::vector<const RawTag*>& own, size_t& i, db::Tags& out, qint64 line);
+    void splineEdge(const std::vector<const RawTag*>& own, size_t& i, db::Tags& out);
     // ---- splines (DxfReadSplines.cpp) ----
-    // "kreskowanie (HATCH) o uchwycie 2F" and the like: the record being read, as its file names it.
-    QString recordNamed(const char* what, const QString& type) const;
-    [[noreturn]] void refuseSplineEdge(qint64 line, const QString& cause);
-    // A SPLINE or HELIX kept raw whose curve cannot be drawn refuses the file, naming it and why.
-    void checkSpline(const db::Entity* e, const QString& type, qint64 line);
+    // Tells the drawing that `e` ("splajnu", "SPLINE") cannot be drawn and why.
+    void noteUndrawable(const db::Entity* e, const char* what, const QString& type, const QString& cause);
+    // A hatch's spline edge that cannot be drawn: throws Undrawable.
+    [[noreturn]] void undrawableEdge(const QString& cause);
+    // A SPLINE or HELIX kept raw whose curve cannot be drawn is named with why.
+    void checkSpline(const db::Entity* e, const QString& type);
     // The numbers of a record kept raw: nan, infinities and text where a number belongs refuse the
     // file as they do in every modelled record.
     void checkNumbers(const Split& s, const std::vector<SubRecord>& subs);

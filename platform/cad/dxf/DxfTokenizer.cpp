@@ -25,12 +25,38 @@ QString shown(std::string_view s) {
 
 }  // namespace
 
-Tokenizer::Tokenizer(const QByteArray& data, const QString& sourceName)
-    : p_(data.constData()), end_(data.constData() + data.size()), source_(sourceName) {
-    if (end_ - p_ >= 3 && static_cast<unsigned char>(p_[0]) == 0xEF &&
-        static_cast<unsigned char>(p_[1]) == 0xBB && static_cast<unsigned char>(p_[2]) == 0xBF)
-        p_ += 3;
+namespace {
+
+const char* afterBom(const QByteArray& data) {
+    const char* p = data.constData();
+    const bool bom = data.size() >= 3 && static_cast<unsigned char>(p[0]) == 0xEF &&
+                     static_cast<unsigned char>(p[1]) == 0xBB && static_cast<unsigned char>(p[2]) == 0xBF;
+    return bom ? p + 3 : p;
 }
+
+}  // namespace
+
+bool LineSplitter::next(std::string_view& out) {
+    if (p_ >= end_) return false;
+    if (!lf_ || lf_ < p_) {
+        const void* nl = std::memchr(p_, '\n', size_t(end_ - p_));
+        lf_ = nl ? static_cast<const char*>(nl) : end_;
+    }
+    const char* stop = lf_;
+    const char* next = lf_ < end_ ? lf_ + 1 : end_;
+    if (const void* cr = std::memchr(p_, '\r', size_t(stop - p_))) {
+        // A CR before the LF ends the line too: right before it (CR LF) both end one line, else alone.
+        const char* c = static_cast<const char*>(cr);
+        if (c + 1 != stop || stop == end_) next = c + 1;
+        stop = c;
+    }
+    out = std::string_view(p_, size_t(stop - p_));
+    p_ = next;
+    return true;
+}
+
+Tokenizer::Tokenizer(const QByteArray& data, const QString& sourceName)
+    : lines_(afterBom(data), data.constData() + data.size()), source_(sourceName) {}
 
 void Tokenizer::fail(qint64 line, const QString& what) const {
     throw Failed(QStringLiteral("%1, wiersz %2: %3")
@@ -40,14 +66,8 @@ void Tokenizer::fail(qint64 line, const QString& what) const {
 }
 
 bool Tokenizer::readLine(std::string_view& out) {
-    if (p_ >= end_) return false;
-    const char* start = p_;
-    const void* nl = std::memchr(p_, '\n', size_t(end_ - p_));
-    const char* stop = nl ? static_cast<const char*>(nl) : end_;
-    p_ = nl ? stop + 1 : end_;
+    if (!lines_.next(out)) return false;
     ++line_;
-    out = std::string_view(start, size_t(stop - start));
-    if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
     return true;
 }
 
@@ -62,7 +82,7 @@ bool Tokenizer::next(RawTag& tag) {
         // Blank lines at the very end are tolerated.
         do {
             if (!readLine(codeLine)) return false;
-        } while (trim(codeLine).empty() && p_ >= end_);
+        } while (trim(codeLine).empty() && lines_.atEnd());
         const qint64 codeLineNo = line_;
         const std::string_view c = trim(codeLine);
         int code = 0;

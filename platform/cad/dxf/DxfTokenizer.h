@@ -16,6 +16,20 @@ struct RawTag {
     qint64 line = 0;  // line of the group code, 1-based
 };
 
+// The lines of a DXF buffer, each ending in LF, CR LF or a CR alone (old Macintosh files, and files
+// put together from pieces of both kinds), as CAD programs and ezdxf read them; without the ending.
+class LineSplitter {
+public:
+    LineSplitter(const char* begin, const char* end) : p_(begin), end_(end) {}
+    bool next(std::string_view& out);
+    bool atEnd() const { return p_ >= end_; }
+
+private:
+    const char* p_;
+    const char* end_;
+    const char* lf_ = nullptr;  // the next LF at or after p_ (end_ when none): found once, not per line
+};
+
 class Tokenizer {
 public:
     Tokenizer(const QByteArray& data, const QString& sourceName);
@@ -27,12 +41,11 @@ public:
     [[noreturn]] void fail(qint64 line, const QString& what) const;
     qint64 line() const { return line_; }
     // Whether every pair has been read: a record that ends here was cut off when it lacks a part.
-    bool atEnd() const { return !pushedBack_ && p_ >= end_; }
+    bool atEnd() const { return !pushedBack_ && lines_.atEnd(); }
 
 private:
     bool readLine(std::string_view& out);
-    const char* p_;
-    const char* end_;
+    LineSplitter lines_;
     qint64 line_ = 0;
     QString source_;
     RawTag last_;

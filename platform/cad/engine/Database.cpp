@@ -119,6 +119,17 @@ DbObject* Database::objectByHandle(quint64 handle) const {
     return d->find(handle);
 }
 
+void Database::noteUndrawable(const Entity* entity, const QString& sentence) {
+    d->undrawable.emplace_back(entity->handle(), sentence);
+}
+
+QStringList Database::undrawableNotes() const {
+    QStringList out;
+    for (const auto& [handle, sentence] : d->undrawable)
+        if (const DbObject* o = objectByHandle(handle); o && !o->isErased()) out << sentence;
+    return out;
+}
+
 Entity* Database::entityByHandle(const QString& handle) const {
     DbObject* o = objectByHandle(handleFromText(handle));
     if (!o || o->objectType() != ObjectType::Entity || o->isErased()) return nullptr;

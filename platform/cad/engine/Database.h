@@ -355,6 +355,13 @@ public:
     // Adds the records a drawing needs when a file lacked them (layer "0", "Standard" style,
     // linetypes, model and paper space, root dictionary).
     void ensureDefaults();
+    // An entity read whole whose geometry cannot be drawn (a spline of degree 0, a hatch holding
+    // fewer loops than it declares): kept as read so that a save writes it back unchanged, drawn as
+    // nothing, and told by the sentence given (naming its handle and the cause). One damaged entity
+    // does not keep the engineer from the rest of the drawing.
+    void noteUndrawable(const Entity* entity, const QString& sentence);
+    // Those sentences of the entities still live, in the order read.
+    QStringList undrawableNotes() const;
 
 private:
     friend class UndoJournal;

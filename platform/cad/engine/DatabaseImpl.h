@@ -72,6 +72,7 @@ struct Database::Impl {
         QString textStyle;
     } current;
     std::vector<std::unique_ptr<DbObject>> objects;  // dictionaries, sort tables, raw objects
+    std::vector<std::pair<quint64, QString>> undrawable;  // by handle: an erased one is not told
     quint64 nextSequence = 1;
     // Model-space indexes, keyed by nameKey(); erased entries are skipped when read.
     QHash<QString, EntityIndexList> referencesByName;

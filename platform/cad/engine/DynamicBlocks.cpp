@@ -4,6 +4,7 @@
 
 #include "platform/cad/engine/Block.h"
 #include "platform/cad/engine/Entity.h"
+#include "platform/cad/engine/Geometry.h"
 
 #include <QSet>
 #include <cmath>
@@ -113,7 +114,7 @@ std::optional<DynamicDefinition> ReadDynamicDefinition(const BlockDefinition& bl
             a.factor = number(i + 2);
             a.directionX = number(i + 3);
             a.directionY = number(i + 4);
-            const int n = int(number(i + 5));
+            const int n = clampedInt(number(i + 5));
             i += 6;
             for (int k = 0; k < n && i + 1 < end; ++k, i += 2)
                 a.vertices.emplace_back(x[i].value.toInt(), x[i + 1].value.toInt());

@@ -7,6 +7,15 @@
 
 namespace cad::db {
 
+// A number a file gives where an integer belongs, held at int's bounds (nan as 0): a damaged
+// file's 1e20 never becomes an integer outside its range, which the language leaves undefined.
+inline int clampedInt(double v) {
+    if (!(v == v)) return 0;
+    if (v >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (v <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return int(v);
+}
+
 // An angle in radians brought into 0..2π.
 inline double normalizeAngle(double a) {
     constexpr double twoPi = 6.283185307179586476925286766559;

@@ -99,7 +99,7 @@ Node leafFor(const FilterItem& item) {
         case 66: {
             bool ok = false;
             const double v = item.value.toDouble(&ok);
-            if (!ok || v != double(int(v)))
+            if (!ok || v != double(clampedInt(v)))
                 throw InvalidArgument(
                     QStringLiteral("Kod filtra %1 wymaga liczby całkowitej").arg(item.code));
             n.number = int(v);

@@ -37,7 +37,7 @@ struct Homogeneous {
 
 // The point at `u` in the knot span [knots[k], knots[k + 1]) (p <= k < n), relative to `origin`.
 Point3 pointInSpan(const SplineCurve& s, int k, double u, const Point3& origin) {
-    const int p = s.degree;
+    const int p = int(s.degree);  // 1 to MaxSplineDegree: splineDefect judged it
     const size_t n = s.control.size();
     const std::vector<double>& U = s.knots;
     std::vector<Homogeneous> d(size_t(p) + 1);
@@ -111,13 +111,13 @@ SplineCurve readSpline(const Tags& tags, size_t begin, size_t end, const SplineC
         const Tag& t = tags[i];
         const int c = t.code;
         if (c == codes.degree)
-            s.degree = int(number(t));
+            s.degree = number(t);
         else if (c == codes.knotCount)
-            s.knotCount = (long long)number(t);
+            s.knotCount = number(t);
         else if (c == codes.controlCount)
-            s.controlCount = (long long)number(t);
+            s.controlCount = number(t);
         else if (c == codes.fitCount)
-            s.fitCount = (long long)number(t);
+            s.fitCount = number(t);
         else if (c == 40)
             s.knots.push_back(number(t));
         else if (c == codes.weight)
@@ -145,19 +145,20 @@ SplineCurve splineOfEdge(const Tags& tags) {
 
 QString splineDefect(const SplineCurve& s) {
     const auto shown = [](double v) { return QString::number(v, 'g', 12); };
-    const long long p = s.degree, n = (long long)s.control.size(), k = (long long)s.knots.size();
-    if (p < 1) return QStringLiteral("stopień %1 (najmniejszy możliwy to 1)").arg(p);
+    if (!(s.degree >= 1)) return QStringLiteral("stopień %1 (najmniejszy możliwy to 1)").arg(shown(s.degree));
     // Each point of the curve costs the square of its degree: a file's degree in the thousands would
     // hold the drawing for hours. No CAD program makes a spline past this (AutoCAD raises the order
     // to 26 at most).
-    if (p > MaxSplineDegree)
-        return QStringLiteral("stopień %1 (największy możliwy to %2)").arg(p).arg(MaxSplineDegree);
-    const auto cutShort = [](const char* what, long long declared, size_t given) {
-        return declared > (long long)given ? QStringLiteral("%1: zadeklarowano %2, jest %3")
-                                                 .arg(QString::fromUtf8(what))
-                                                 .arg(declared)
-                                                 .arg(given)
-                                           : QString();
+    if (!(s.degree <= MaxSplineDegree))
+        return QStringLiteral("stopień %1 (największy możliwy to %2)").arg(shown(s.degree)).arg(MaxSplineDegree);
+    if (s.degree != std::floor(s.degree))
+        return QStringLiteral("stopień %1 nie jest liczbą całkowitą").arg(shown(s.degree));
+    const long long p = (long long)s.degree, n = (long long)s.control.size(), k = (long long)s.knots.size();
+    const auto cutShort = [&shown](const char* what, double declared, size_t given) {
+        return declared > double(given) ? QStringLiteral("%1: zadeklarowano %2, jest %3")
+                                              .arg(QString::fromUtf8(what), shown(declared))
+                                              .arg(given)
+                                        : QString();
     };
     for (const QString& cut : {cutShort("punkty kontrolne", s.controlCount, s.control.size()),
                                cutShort("węzły", s.knotCount, s.knots.size()),

@@ -13,13 +13,15 @@
 namespace cad::db {
 
 struct SplineCurve {
-    int degree = 3;
+    // The degree and counts as the file gives them, numbers rather than integers: a damaged file's
+    // 4294967299 or 1e20 is named as it stands, never cut to an integer's range.
+    double degree = 3;
     std::vector<double> knots;
     std::vector<Point3> control;
     std::vector<double> weights;  // none, or one per control point
     std::vector<Point3> fit;      // the curve passes through them when it has no control points
     // The counts the tags declare, -1 where they declare none: a record that gives fewer is cut short.
-    long long knotCount = -1, controlCount = -1, fitCount = -1;
+    double knotCount = -1, controlCount = -1, fitCount = -1;
 };
 
 // Whether the raw kind's geometry is a spline: SPLINE and HELIX.

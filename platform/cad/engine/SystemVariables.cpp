@@ -157,7 +157,7 @@ void Database::setVariable(const QString& name, const SysValue& value) {
             if (!ok) throw InvalidArgument(QStringLiteral("%1 wymaga liczby").arg(name));
         } else
             throw InvalidArgument(QStringLiteral("%1 wymaga liczby").arg(name));
-        if (integral && std::rint(v) != v)
+        if (integral && double(clampedInt(v)) != v)
             throw InvalidArgument(QStringLiteral("%1 wymaga liczby całkowitej").arg(name));
         return v;
     };

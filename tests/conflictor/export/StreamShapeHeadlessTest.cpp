@@ -124,6 +124,17 @@ TEST_F(StreamShapeHeadless, AComponentBlockOfTwoLinesIsNamed) {
                   faulty(QStringLiteral("K1")) + QStringLiteral("Blok składowej \"") + first.name() +
                       QStringLiteral("\" nie zawiera linii ani łuku, a składowa strumienia to dokładnie jedna linia "
                                      "lub jeden łuk."));
+    // Holding a spline no one can draw (degree 0): the drawing opens, and the stream is named.
+    const QByteArray blockName = first.name().toUtf8();
+    expectRefused(runTool(QStringLiteral("zly-splajn"), true,
+                          [&](QByteArray& text) {
+                              const qsizetype named = text.indexOf("\n" + blockName + "\n", text.indexOf("\nBLOCKS\n"));
+                              const qsizetype end = text.indexOf("\nENDBLK\n", named);
+                              ASSERT_GT(named, 0);
+                              text.insert(text.lastIndexOf('\n', end - 1) + 1, "  0\nSPLINE\n  5\nBAD1\n  8\n0\n 71\n0\n");
+                          }),
+                  faulty(QStringLiteral("K1")) + QStringLiteral("Blok składowej \"") + first.name() +
+                      QStringLiteral("\" nie zawiera linii ani łuku"));
 }
 
 TEST_F(StreamShapeHeadless, CoordinatesThatAreNoNumbersOrTooLargeAreNamedAsSuch) {

@@ -1,8 +1,8 @@
 // Files that are not good DXF: each gives cad::Failed with a message naming the line, never a
-// crash or a hang. Splines no one could draw (a hatch's spline edge, a SPLINE, a HELIX's spline) are
-// refused so too, naming the record by its handle and the cause; nan and text where a number belongs
-// are refused in records kept as read as in modelled ones. Each bound is tried at itself and one
-// step past it.
+// crash or a hang. An entity no one could draw (a hatch with a bad spline edge or fewer loops than it
+// declares, a SPLINE, a HELIX's spline) opens instead, kept as read and named by its handle and the
+// cause; nan and text where a number belongs are refused in records kept as read as in modelled ones.
+// Each bound is tried at itself and one step past it.
 #include "Sample.h"
 
 #include "platform/cad/dxf/DxfReader.h"
@@ -28,6 +28,16 @@ std::string failure(const QByteArray& data) {
     return {};
 }
 
+// What opening `data` tells: the refusal, else the entities it holds that cannot be drawn, one
+// sentence a line ("" when the file is read whole).
+std::string told(const QByteArray& data) {
+    try {
+        return cad::dxf::readBuffer(data, "bad.dxf")->undrawableNotes().join('\n').toStdString();
+    } catch (const cad::Failed& e) {
+        return e.message().toStdString();
+    }
+}
+
 const QByteArray goodStart =
     "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n";
 
@@ -35,6 +45,30 @@ TEST(DxfBadInput, EmptyAndBlankFiles) {
     EXPECT_NE(failure(""), "");
     EXPECT_NE(failure("\n\n\n"), "");
     EXPECT_NE(failure("\xEF\xBB\xBF"), "");
+    // An end-of-file marker alone holds no drawing either.
+    for (const char* eofOnly : {"  0\nEOF\n", "0\r\nEOF\r\n", "  0\nEOF"})
+        EXPECT_NE(failure(eofOnly).find("plik jest pusty"), std::string::npos) << eofOnly;
+}
+
+// Lines ending in a CR alone (old Macintosh files), and files mixing the three endings, read as the
+// same drawing as with LF.
+TEST(DxfBadInput, EveryLineEndingIsRead) {
+    const QByteArray lf = goodStart + "  0\nLINE\n  5\n4C\n  8\nA\n 10\n1.5\n 20\n2\n 11\n3\n 21\n4\n  0\nENDSEC\n  0\nEOF\n";
+    QByteArray cr = lf, mixed;
+    cr.replace('\n', '\r');
+    const QList<QByteArray> lines = lf.split('\n');
+    const char* const endings[] = {"\n", "\r", "\r\n"};
+    for (qsizetype i = 0; i < lines.size(); ++i) mixed += lines[i] + endings[i % 3];
+    for (const QByteArray& data : {cr, mixed}) {
+        ASSERT_EQ(failure(data), "") << data.toStdString();
+        const auto db = cad::dxf::readBuffer(data);
+        ASSERT_EQ(db->modelSpace()->entities().size(), 1u);
+        const Entity* e = db->modelSpace()->entities().front();
+        EXPECT_EQ(e->layer(), QStringLiteral("A"));
+        EXPECT_EQ(e->handle(), 0x4Cu);
+        EXPECT_EQ(e->as<LineData>().start.x, 1.5);
+        EXPECT_EQ(e->as<LineData>().end.y, 4);
+    }
 }
 
 TEST(DxfBadInput, FileCutInsideAnEntity) {
@@ -214,7 +248,7 @@ const QStringList cubicKnots{"0", "0", "0", "0", "1", "1", "1", "1"};
 const QStringList cubicControls{"0", "0", "5", "10", "15", "10", "20", "0"};
 
 TEST(DxfBadInput, AHatchSplineEdgeThatCannotBeDrawnIsNamedWithItsCause) {
-    ASSERT_EQ(failure(hatch({})), "");
+    ASSERT_EQ(told(hatch({})), "");
     const auto db = cad::dxf::readBuffer(hatch({}), "good.dxf");
     EXPECT_EQ(db->modelSpace()->entities().front()->kind(), EntityKind::Hatch);
     // The bounds themselves: degree 1 over two points, equal neighbouring knots.
@@ -222,19 +256,19 @@ TEST(DxfBadInput, AHatchSplineEdgeThatCannotBeDrawnIsNamedWithItsCause) {
     line.degree = "1";
     line.knots = {"0", "0", "1", "1"};
     line.controls = line.controls.mid(0, 2) + line.controls.mid(6, 2);
-    EXPECT_EQ(failure(hatch(line)), "");
+    EXPECT_EQ(told(hatch(line)), "");
 
     // A rational edge, and one through fit points alone (no knots, no control points).
     SplineEdge rational;
     rational.weights = {"1", "2", "2", "1"};
-    EXPECT_EQ(failure(hatch(rational)), "");
+    EXPECT_EQ(told(hatch(rational)), "");
     SplineEdge fitted;
     fitted.knots.clear();
     fitted.controls.clear();
     fitted.fits = {QString::number(X0 + 20, 'f', 0), QString::number(Y0, 'f', 0),
                    QString::number(X0 + 10, 'f', 0), QString::number(Y0 + 9, 'f', 0),
                    QString::number(X0, 'f', 0),      QString::number(Y0, 'f', 0)};
-    EXPECT_EQ(failure(hatch(fitted)), "");
+    EXPECT_EQ(told(hatch(fitted)), "");
 
     struct Case {
         const char* cause;
@@ -263,15 +297,9 @@ TEST(DxfBadInput, AHatchSplineEdgeThatCannotBeDrawnIsNamedWithItsCause) {
     add("punkty kontrolne: zadeklarowano -1, jest 0", [](SplineEdge& e) { e.declaredControls = -1; });
     // A rational edge gives every control point its weight: the first one without is named.
     add("punkt kontrolny 2 bez wagi", [](SplineEdge& e) { e.weights = {"1"}; });
-    for (const Case& c : cases) {
-        const QByteArray data = hatch(c.edge);
-        const std::string msg = failure(data);
-        const std::string where = "bad.dxf, wiersz " + std::to_string(lineOf(data, "72\n4\n")) + ": ";
-        EXPECT_EQ(msg,
-                  where +
-                      "kreskowanie (HATCH) o uchwycie 2F ma krawędź splajnu, której nie można narysować: " +
-                      c.cause);
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(told(hatch(c.edge)),
+                  "Nie narysowano kreskowania (HATCH) o uchwycie 2F: krawędź splajnu: " + std::string(c.cause) + ".");
     // nan, an infinity or text among the curve's numbers: refused at its own line, as elsewhere.
     for (const char* bad : {"nan", "inf", "-nan", "x"}) {
         SplineEdge e;
@@ -291,10 +319,9 @@ TEST(DxfBadInput, AHatchSplineEdgeThatCannotBeDrawnIsNamedWithItsCause) {
 }
 
 TEST(DxfBadInput, ASplineOrAHelixThatCannotBeDrawnIsNamedWithItsCause) {
-    EXPECT_EQ(failure(spline("3", cubicKnots, cubicControls)), "");
-    const std::string named = "bad.dxf, wiersz 15: splajnu (SPLINE) o uchwycie 3A nie można narysować: ";
-    EXPECT_EQ(failure(spline("0", cubicKnots, cubicControls)),
-              named + "stopień 0 (najmniejszy możliwy to 1)");
+    EXPECT_EQ(told(spline("3", cubicKnots, cubicControls)), "");
+    const std::string named = "Nie narysowano splajnu (SPLINE) o uchwycie 3A: ";
+    EXPECT_EQ(told(spline("0", cubicKnots, cubicControls)), named + "stopień 0 (najmniejszy możliwy to 1).");
     // The highest degree a CAD program writes, and one past it, which no drawing could afford to draw.
     const auto ofDegree = [](int p) {
         QStringList knots, controls;
@@ -302,26 +329,34 @@ TEST(DxfBadInput, ASplineOrAHelixThatCannotBeDrawnIsNamedWithItsCause) {
         for (int i = 0; i <= p; ++i) controls << QString::number(i * 7.5e9) << QString::number(i % 2);
         return spline(QString::number(p), knots, controls);
     };
-    EXPECT_EQ(failure(ofDegree(25)), "");
-    EXPECT_EQ(failure(ofDegree(26)), named + "stopień 26 (największy możliwy to 25)");
-    EXPECT_EQ(failure(spline("3", cubicKnots, cubicControls, 5)),
-              named + "punkty kontrolne: zadeklarowano 5, jest 4");
-    EXPECT_EQ(failure(spline("3", cubicKnots.mid(1), cubicControls)),
-              named + "wektor węzłów jest za krótki: węzły: 7, potrzeba 8 (stopień 3, punkty kontrolne: 4)");
+    EXPECT_EQ(told(ofDegree(25)), "");
+    EXPECT_EQ(told(ofDegree(26)), named + "stopień 26 (największy możliwy to 25).");
+    // Past what an integer holds: named by the value the file gives.
+    EXPECT_EQ(told(spline("4294967299", cubicKnots, cubicControls)),
+              named + "stopień 4294967299 (największy możliwy to 25).");
+    EXPECT_EQ(told(spline("1e20", cubicKnots, cubicControls)), named + "stopień 1e+20 (największy możliwy to 25).");
+    EXPECT_EQ(told(spline("-1e20", cubicKnots, cubicControls)), named + "stopień -1e+20 (najmniejszy możliwy to 1).");
+    EXPECT_EQ(told(spline("2.5", cubicKnots, cubicControls)), named + "stopień 2.5 nie jest liczbą całkowitą.");
+    EXPECT_EQ(told(spline("3", cubicKnots, cubicControls, 0).replace("73\n0\n", "73\n1e20\n")),
+              named + "punkty kontrolne: zadeklarowano 1e+20, jest 4.");
+    EXPECT_EQ(told(spline("3", cubicKnots, cubicControls, 5)),
+              named + "punkty kontrolne: zadeklarowano 5, jest 4.");
+    EXPECT_EQ(told(spline("3", cubicKnots.mid(1), cubicControls)),
+              named + "wektor węzłów jest za krótki: węzły: 7, potrzeba 8 (stopień 3, punkty kontrolne: 4).");
     // Weights: one positive value for each control point.
     EXPECT_EQ(
-        failure(spline("3", cubicKnots, cubicControls, -1, {"41", "1", "41", "2", "41", "2", "41", "1"})),
+        told(spline("3", cubicKnots, cubicControls, -1, {"41", "1", "41", "2", "41", "2", "41", "1"})),
         "");
-    EXPECT_EQ(failure(spline("3", cubicKnots, cubicControls, -1, {"41", "1", "41", "2", "41", "2"})),
-              named + "wagi: jest 3, punkty kontrolne: 4");
+    EXPECT_EQ(told(spline("3", cubicKnots, cubicControls, -1, {"41", "1", "41", "2", "41", "2"})),
+              named + "wagi: jest 3, punkty kontrolne: 4.");
     EXPECT_EQ(
-        failure(spline("3", cubicKnots, cubicControls, -1, {"41", "1", "41", "0", "41", "2", "41", "1"})),
-        named + "waga 0 nie jest dodatnia");
+        told(spline("3", cubicKnots, cubicControls, -1, {"41", "1", "41", "0", "41", "2", "41", "1"})),
+        named + "waga 0 nie jest dodatnia.");
     // Through fit points alone: two are a curve, one is none.
-    EXPECT_EQ(failure(spline("3", {}, {}, -1, {"11", "0", "21", "0", "11", "5", "21", "1"})), "");
+    EXPECT_EQ(told(spline("3", {}, {}, -1, {"11", "0", "21", "0", "11", "5", "21", "1"})), "");
     EXPECT_EQ(
-        failure(spline("3", {}, {}, -1, {"11", "0", "21", "0"})),
-        named + "brak punktów kontrolnych i za mało punktów dopasowania: jest 1, potrzeba co najmniej 2");
+        told(spline("3", {}, {}, -1, {"11", "0", "21", "0"})),
+        named + "brak punktów kontrolnych i za mało punktów dopasowania: jest 1, potrzeba co najmniej 2.");
     // nan anywhere in it, knots and points alike, refuses the file at the value's line.
     for (int at : {4, 13}) {
         QStringList knots = cubicKnots, controls = cubicControls;
@@ -345,11 +380,35 @@ TEST(DxfBadInput, ASplineOrAHelixThatCannotBeDrawnIsNamedWithItsCause) {
         data.replace("\nSPLINE\n", "\nHELIX\n");
         return data;
     };
-    EXPECT_EQ(failure(helix(cubicKnots)), "");
+    EXPECT_EQ(told(helix(cubicKnots)), "");
     EXPECT_EQ(
-        failure(helix(cubicKnots.mid(1))),
-        "bad.dxf, wiersz 15: helisy (HELIX) o uchwycie 3A nie można narysować: wektor węzłów jest za krótki: "
-        "węzły: 7, potrzeba 8 (stopień 3, punkty kontrolne: 4)");
+        told(helix(cubicKnots.mid(1))),
+        "Nie narysowano helisy (HELIX) o uchwycie 3A: wektor węzłów jest za krótki: "
+        "węzły: 7, potrzeba 8 (stopień 3, punkty kontrolne: 4).");
+}
+
+// One damaged entity among good ones: the file opens with the rest, the entity is kept as read and
+// named once, and a save writes it back so that reading the saved file tells the same.
+TEST(DxfBadInput, ADamagedEntityOpensKeptAsReadAndSavesUnchanged) {
+    QByteArray twoLoops = hatch({});
+    twoLoops.replace("\n91\n1\n", "\n91\n2\n");
+    const QByteArray entities = twoLoops.mid(twoLoops.indexOf("0\nHATCH\n"));
+    const QByteArray bad = spline("0", cubicKnots, cubicControls);
+    const QByteArray data = bad.left(bad.indexOf("0\nENDSEC\n0\nEOF")) +
+                            tags({"0", "LINE", "5", "4C", "8", "0", "10", "0", "20", "0", "11", "1", "21", "1"}) +
+                            entities;
+    const std::string expected =
+        "Nie narysowano splajnu (SPLINE) o uchwycie 3A: stopień 0 (najmniejszy możliwy to 1).\n"
+        "Nie narysowano kreskowania (HATCH) o uchwycie 2F: pętle brzegowe: zadeklarowano 2, jest 1.";
+    EXPECT_EQ(told(data), expected);
+    const auto db = cad::dxf::readBuffer(data, "bad.dxf");
+    ASSERT_EQ(db->modelSpace()->entities().size(), 3u);
+    EXPECT_EQ(db->modelSpace()->entities()[1]->kind(), EntityKind::Line);
+    EXPECT_EQ(db->modelSpace()->entities()[2]->dxfName(), QStringLiteral("HATCH"));
+    EXPECT_EQ(told(cad::dxf::writeBuffer(*db)), expected);
+    // Erased, it is told no more.
+    db->erase(db->modelSpace()->entities()[0]);
+    EXPECT_EQ(db->undrawableNotes().join('\n').toStdString(), expected.substr(expected.find('\n') + 1));
 }
 
 // Records kept as read hold numbers too: nan, an infinity or text where the code holds a number
