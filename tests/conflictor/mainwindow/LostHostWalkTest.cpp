@@ -18,6 +18,7 @@
 #include "platform/ui/core/Prompt.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>

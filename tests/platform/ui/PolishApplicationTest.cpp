@@ -25,9 +25,8 @@ private slots:
         QTemporaryDir dir;
         QFile workbook(dir.filePath(QStringLiteral("a.xlsx")));
         QVERIFY(workbook.open(QIODevice::WriteOnly));
+        QVERIFY(workbook.setFileTime(QDateTime(QDate(2026, 12, 13), QTime(10, 30)), QFileDevice::FileModificationTime));
         workbook.close();
-        const QDateTime modified(QDate(2026, 12, 13), QTime(10, 30));
-        QVERIFY(workbook.setFileTime(modified, QFileDevice::FileModificationTime));
         QFileSystemModel model;
         const QModelIndex folder = model.setRootPath(dir.path());
         QTRY_COMPARE(model.rowCount(folder), 1);
