@@ -21,10 +21,9 @@ QStringList toldInRun;
 
 QString HostLostMessage(const QString& detail) {
     return detail + QLatin1Char('\n') +
-           common::Tlumacz(QStringLiteral("Program CAD został zamknięty, więc polecenia nie dokończono. Zamknij ten "
-                                          "program, uruchom ponownie program CAD, otwórz w nim rysunek i uruchom ten "
-                                          "program ponownie; zmiany rysunku od ostatniego zapisu mogły zostać "
-                                          "utracone razem z programem CAD."));
+           common::Tlumacz(QStringLiteral("Polecenia nie dokończono. Zamknij ten program, uruchom ponownie program "
+                                          "CAD, otwórz w nim rysunek i uruchom ten program ponownie; zmiany rysunku "
+                                          "od ostatniego zapisu mogły zostać utracone razem z programem CAD."));
 }
 
 QString UnexpectedErrorMessage(const QString& detail) {

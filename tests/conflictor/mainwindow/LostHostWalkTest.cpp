@@ -56,6 +56,13 @@ class LostHostWalkTest : public QObject, test::ConflictorWindowFixture {
                 att.setTextString(QStringLiteral("K1:1^K2:2^P1:5^"));
     }
 
+    void startShown(ConflictorWindow& w) {
+        w.ProgramFolder = dir->filePath(QStringLiteral("Tesmar/bin"));
+        QVERIFY(w.StartUp());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+    }
+
 private slots:
     void init() {
         makeProgramFolder();
@@ -73,10 +80,8 @@ private slots:
     // the cell and the stream show again the group the drawing holds.
     void aGridEditWithTheHostGoneIsTakenBack() {
         ConflictorWindow w;
-        w.ProgramFolder = dir->filePath(QStringLiteral("Tesmar/bin"));
-        QVERIFY(w.StartUp());
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        startShown(w);
+        if (QTest::currentTestFailed()) return;
         const int row = w.gridRowOfName(QStringLiteral("K1"));
         QCOMPARE(w.grdStrumienie->TextMatrix(row, ColGroup), QStringLiteral("1"));
         suitetest::HostGoneNow gone;
@@ -100,10 +105,8 @@ private slots:
 
     void everyCommandWithTheHostGone() {
         ConflictorWindow w;
-        w.ProgramFolder = dir->filePath(QStringLiteral("Tesmar/bin"));
-        QVERIFY(w.StartUp());
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        startShown(w);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(w.grdStrumienie->Rows(), 4);
         std::vector<std::unique_ptr<suitetest::HostGoneNow>> gone;  // kept: handles may still name them
         QMap<QString, int> given;                                   // commands given, by kind
