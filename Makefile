@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: deps configure build run check check-asan format bench clean
+.PHONY: deps configure build runtime run check check-asan format bench clean
 
 deps:
 	@scripts/install-deps
@@ -15,8 +15,12 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Only what running needs: cadhost, the four programs and their resources (no tests, no benchmarks).
+runtime: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target runtime
+
 # Starts the CAD application on the bundled sample intersection and conflictor on it.
-run: build
+run: runtime
 	@bin=$(BUILD)/suite/Tesmar/bin; \
 	$$bin/cadhost $(BUILD)/suite/Tesmar/Zasoby/Przyklad.dxf & host=$$!; \
 	sleep 2; $$bin/conflictor; wait $$host

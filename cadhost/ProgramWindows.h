@@ -1,9 +1,9 @@
 // The attached programs' windows on an X11 display: each top-level window of a program that has
 // no owner of its own (its dialogs, owned by its windows, come along with them; windows made
 // always-on-top are not touched) is kept just above cadhost's window by restacking, not by making
-// it transient for cadhost, so a program minimised is minimised alone; a program's window that
-// opens over cadhost's menu bar, toolbars or prompt line, or partly off the screen, is moved clear
-// of them and onto the screen once, each time it opens (so the position it remembered holds
+// it transient for cadhost, so a program minimised is minimised alone; a program's window or dialog
+// that opens over cadhost's menu bar, toolbars or prompt line, or partly off the screen, is moved
+// clear of them and onto the screen once, each time it opens (so the position it remembered holds
 // wherever it covers none of them). cadhost's own dialogs, which it waits for, are kept above
 // everything while they are shown, the programs' windows included. The programs are raised when
 // the user starts one that already runs. Elsewhere (offscreen, Wayland) it does nothing.
@@ -28,9 +28,9 @@ public:
     // the host's window clear (the menu bar, the prompt line); the host's toolbars along its top or
     // bottom edge are kept clear too.
     void setKeptClear(const QList<QWidget*>& widgets);
-    // Places the processes' new unowned top-level windows clear of the host's kept rows and
-    // restacks every shown one found below the host's window just above it (minimised ones stay
-    // minimised); returns how many windows were new.
+    // Places the processes' new top-level windows (their dialogs too) clear of the host's kept rows
+    // and restacks every shown unowned one found below the host's window just above it (minimised
+    // ones stay minimised); returns how many windows were new.
     int keepAbove(const QList<qint64>& pids);
     // Asks the window manager to bring the process's top-level windows to the front; false when
     // it has none shown.

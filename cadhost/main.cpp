@@ -6,13 +6,11 @@
 #include "platform/ui/QtTranslations.h"
 #include "platform/ui/WidgetPrompts.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    ui::InstallQtTranslations(app);  // without them Qt's dialogs stay English
+    ui::PolishApplication app(argc, argv);  // Polish whatever the machine's locale
     QApplication::setApplicationName(QStringLiteral("cadhost"));
 
     QCommandLineParser args;

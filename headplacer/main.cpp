@@ -5,11 +5,8 @@
 #include "platform/ui/QtTranslations.h"
 #include "platform/ui/WidgetPrompts.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    ui::InstallQtTranslations(app);  // without them Qt's dialogs stay English
+    ui::PolishApplication app(argc, argv);  // Polish whatever the machine's locale
     QApplication::setApplicationName(QStringLiteral("headplacer"));
     QApplication::setQuitOnLastWindowClosed(false);
     static ui::WidgetPrompts prompts;

@@ -18,7 +18,7 @@ namespace conflictor {
 
 namespace {
 
-// A CAD that went away fails here and the edit's guard tells the user; the grid keeps the text.
+// A CAD that went away fails here and the edit's guard tells the user; the edit is then taken back.
 bool drawingOpen() {
     return automation::CheckDocumentOpen(false);
 }
@@ -62,13 +62,30 @@ bool StreamCellEditor::acceptsChar(QChar ch, int, int col) const {
 }
 
 bool StreamCellEditor::deleteKey() {
-    RunGuarded([this] { ClearSelectedCells(); }, window_.caption());
+    runEdit([this] { ClearSelectedCells(); });
     return true;
 }
 
 void StreamCellEditor::commitText(int row, int col, const QString& text) {
     // An edit is an entry point of its own (a key, a click elsewhere, the window closing).
-    RunGuarded([&] { commitCell(row, col, text); }, window_.caption());
+    runEdit([&] { commitCell(row, col, text); });
+}
+
+void StreamCellEditor::runEdit(const std::function<void()>& edit) {
+    // An edit the drawing did not take (the CAD closed, an attribute refused) is taken back: the grid
+    // and the stream records keep showing what the drawing holds, not a value written nowhere.
+    const std::vector<StreamRecord> records = StreamTable;
+    ui::FlexGrid* g = grid();
+    const int rows = g->Rows(), cols = g->Cols();
+    QStringList cells;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) cells << g->TextMatrix(r, c);
+    if (RunGuarded(edit, window_.caption())) return;
+    StreamTable = records;
+    if (g->Rows() != rows || g->Cols() != cols) return;  // the grid was filled anew meanwhile
+    for (int r = 0, i = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c, ++i)
+            if (g->TextMatrix(r, c) != cells[i]) g->setTextMatrix(r, c, cells[i]);
 }
 
 void StreamCellEditor::commitCell(int row, int col, const QString& text) {

@@ -5,6 +5,8 @@
 
 #include "platform/ui/FlexGridEditor.h"
 
+#include <functional>
+
 namespace conflictor {
 
 class ConflictorWindow;
@@ -25,6 +27,8 @@ protected:
     bool deleteKey() override;
 
 private:
+    // Runs an edit under the command guard; a failed one leaves the grid and the records as they were.
+    void runEdit(const std::function<void()>& edit);
     void commitCell(int row, int col, const QString& text);
     void commitGroup(int index, int row);
     void commitPhases(int index, int row);

@@ -4,6 +4,7 @@
 #include "automation/CadVariables.h"
 #include "common/TextHelpers.h"
 #include "conflictor/streams/StreamWindow.h"
+#include "platform/cad/engine/Errors.h"
 #include "platform/ui/core/Prompt.h"
 
 #include <QGuiApplication>
@@ -18,6 +19,13 @@ int guardDepth = 0;
 QStringList toldInRun;
 }  // namespace
 
+QString HostLostMessage(const QString& detail) {
+    return detail + QLatin1Char('\n') +
+           common::Tlumacz(QStringLiteral("Polecenia nie dokończono. Zamknij ten program, uruchom ponownie program "
+                                          "CAD, otwórz w nim rysunek i uruchom ten program ponownie; zmiany rysunku "
+                                          "od ostatniego zapisu mogły zostać utracone razem z programem CAD."));
+}
+
 QString UnexpectedErrorMessage(const QString& detail) {
     return common::Tlumacz(QStringLiteral("Operacja została przerwana z powodu nieoczekiwanego błędu:")) +
            QLatin1Char('\n') + detail;
@@ -25,9 +33,14 @@ QString UnexpectedErrorMessage(const QString& detail) {
 
 bool RunGuarded(const std::function<void()>& work, const QString& caption, const std::function<void()>& cleanUp) {
     QString failure;
+    bool hostLost = false;
     ++guardDepth;
     try {
         work();
+    } catch (const cad::ConnectionLost& e) {
+        // The CAD closed: no fault of this program, and the user must know what to do next.
+        failure = e.message();
+        hostLost = true;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     } catch (...) {
@@ -45,7 +58,7 @@ bool RunGuarded(const std::function<void()>& work, const QString& caption, const
         while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
         if (!toldInRun.contains(failure)) {
             toldInRun << failure;
-            ui::MsgBox(UnexpectedErrorMessage(failure), ui::Exclamation, caption);
+            ui::MsgBox(hostLost ? HostLostMessage(failure) : UnexpectedErrorMessage(failure), ui::Exclamation, caption);
         }
     }
     if (guardDepth == 0) toldInRun.clear();

@@ -30,7 +30,7 @@ namespace headplacer {
 namespace {
 QDateEdit* datePicker(QWidget* parent, const QString& name) {
     auto* d = named(new QDateEdit(parent), name);
-    d->setDisplayFormat(QLatin1String(InventoryDateFormat));
+    d->setDisplayFormat(ShortDateFormat());  // as the hint above names it
     d->setCalendarPopup(true);
     return d;
 }

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace headplacer {
 
@@ -44,10 +45,17 @@ QString ShortDatePatternFromSample(const QString& sample) {
     return s;
 }
 
+QString ShortDateFormat() {
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    format.replace(QRegularExpression(QStringLiteral("M+")), QStringLiteral("MM"));
+    format.replace(QRegularExpression(QStringLiteral("d+")), QStringLiteral("dd"));
+    return format;
+}
+
 QString GetShortDatePattern() {
-    // The hint follows the user's own short-date setting, although the dates written keep
-    // InventoryDateFormat whatever it is: it tells how the locale shows a date, not what is stored.
-    return ShortDatePatternFromSample(QLocale().toString(QDate(1999, 12, 30), QLocale::ShortFormat));
+    // The hint names what the pickers show: both take the user's short-date format. The dates
+    // written keep InventoryDateFormat whatever it is.
+    return ShortDatePatternFromSample(QDate(1999, 12, 30).toString(ShortDateFormat()));
 }
 
 double FormatLengthInMetres(double value, double lengthScaleFactor) {

@@ -15,8 +15,11 @@ QString TakeFirstToken(QString& text, const QString& separator);
 QString QuoteText(const QString& text);
 // x and y formatted with the pattern (decimal point), joined by ",".
 QString FormatPointText(double x, double y, const QString& pattern);
-// The locale's short-date pattern written with Polish letters (rrrr, rr, mm, dd): 30 December 1999 in
-// the short format, then "1999", "99", "12" and "30" replaced in this order.
+// The locale's short-date format as the inventory's date pickers show it: the day and the month in two
+// digits (a month name, as the C locale's "13 Dec 2026", becomes its number), the year as the locale has it.
+QString ShortDateFormat();
+// That format written with Polish letters (rrrr, rr, mm, dd), the hint above the pickers: 30 December 1999
+// in the format, then "1999", "99", "12" and "30" replaced in this order.
 QString GetShortDatePattern();
 QString ShortDatePatternFromSample(const QString& sampleOf30December1999);
 // The value / 1000 × factor, two decimals.

@@ -47,6 +47,14 @@ bool RunTrapped(const QString& caption, const std::function<void()>& work) {
     try {
         work();
         return true;
+    } catch (const cad::ConnectionLost& e) {
+        // The CAD went away in the middle of the command: no fault of the program, and the next
+        // command offers to connect again.
+        ui::MsgBox(e.message() + QLatin1Char('\n') +
+                       common::Tlumacz(QStringLiteral("Polecenia nie dokończono. Uruchom ponownie program CAD i "
+                                                      "otwórz w nim rysunek; następne polecenie zaproponuje "
+                                                      "ponowne połączenie.")),
+                   ui::Exclamation, caption);
     } catch (const std::exception& e) {
         ui::MsgBox(common::Tlumacz(QStringLiteral("Nieoczekiwany błąd polecenia:")) + QLatin1Char('\n') +
                        QString::fromUtf8(e.what()),

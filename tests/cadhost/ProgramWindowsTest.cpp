@@ -254,9 +254,10 @@ private slots:
             w->show();
             QVERIFY(QTest::qWaitForWindowExposed(w));
         }
-        // Smaller than its owner, which it would otherwise hide before it was ever shown.
+        // Smaller than its owner, which it would otherwise hide before it was ever shown; it opens
+        // over the host's menu bar as conflictor's "Nowy strumień" did.
         QDialog dialog(&program);
-        dialog.resize(120, 60);
+        dialog.setGeometry(460, 40, 120, 60);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const xcb_window_t dialogOwner = transientFor(&dialog);
@@ -268,9 +269,11 @@ private slots:
         // The "program" is this process: its windows other than the host's are found by its id.
         cadhost::ProgramWindows windows(&host);
         windows.setKeptClear({host.menuBar(), prompt});
-        QCOMPARE(windows.keepAbove({QCoreApplication::applicationPid()}), 2);
+        QCOMPARE(windows.keepAbove({QCoreApplication::applicationPid()}), 3);
         const int menuBottom = host.menuBar()->mapToGlobal(QPoint(0, host.menuBar()->height())).y();
         QTRY_COMPARE(program.frameGeometry().top(), menuBottom);
+        // The program's dialog opens clear of the bars too, and stays with its owner.
+        QTRY_COMPARE(dialog.frameGeometry().top(), menuBottom);
         // A window kept above everything (as hatcher's) opens clear of the bars too, and stays on top.
         QTRY_COMPARE(onTop.frameGeometry().top(), menuBottom);
         QVERIFY(onTop.windowFlags().testFlag(Qt::WindowStaysOnTopHint));

@@ -394,11 +394,12 @@ private slots:
     void theInventoryDialogFillsOnceAndAddsNoDuplicates() {
         ui::ScriptedPrompts prompts;
         CityDataFolder = suite + QStringLiteral("/aDane/Miasto");
-        // The hint shows the locale's own short date (German 30.12.99, Swedish 1999-12-30) in r, m and
-        // d; the dates themselves keep the inventory's format whatever the locale.
+        // The hint names the locale's own short date (German 30.12.99, Swedish 1999-12-30) in r, m and d,
+        // and the pickers show the dates so; the C locale's month name becomes its number. The dates
+        // written keep the inventory's format whatever the locale.
         const QLocale before;
-        for (const auto& [locale, hint] :
-             {std::pair{"de_DE", "dd.mm.rr"}, std::pair{"sv_SE", "rrrr-mm-dd"}}) {
+        for (const auto& [locale, hint] : {std::pair{"pl_PL", "dd.mm.rrrr"}, std::pair{"de_DE", "dd.mm.rr"},
+                                           std::pair{"sv_SE", "rrrr-mm-dd"}, std::pair{"C", "dd mm rrrr"}}) {
             QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
             InventoryDialog other(nullptr);
             other.show();
@@ -406,7 +407,9 @@ private slots:
             const QString date = child<QDateEdit>(&other, "dtpDataInwent")->text();
             QLocale::setDefault(before);
             QCOMPARE(shown, QStringLiteral("(Format daty: %1)").arg(QLatin1String(hint)));
-            QCOMPARE(date, QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")));
+            QString format = QString::fromLatin1(hint);
+            format.replace(QStringLiteral("r"), QStringLiteral("y")).replace(QStringLiteral("mm"), QStringLiteral("MM"));
+            QCOMPARE(date, QDate::currentDate().toString(format));
         }
         QLocale::setDefault(QLocale::c());
         InventoryDialog d(nullptr);
@@ -414,7 +417,7 @@ private slots:
         d.show();
         const QString today = QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"));
         for (const char* picker : {"dtpDataRealizacji", "dtpDataZlecenia", "dtpDataInwent"})
-            QCOMPARE(child<QDateEdit>(&d, picker)->text(), today);
+            QCOMPARE(child<QDateEdit>(&d, picker)->date(), QDate::currentDate());
         QComboBox* applicants = child<QComboBox>(&d, "cmbNaWniosek");
         const int count = applicants->count();
         QCOMPARE(count, 4);

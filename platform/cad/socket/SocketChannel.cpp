@@ -31,9 +31,24 @@ QByteArray socketPath(const QString& name) {
     return QFile::encodeName(QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + name);
 }
 
-// The system's reason comes in the C locale's words: the number names it unambiguously.
+// What ends a connection is, nearly always, the host closed or ended in the middle of a call: the
+// engineer is told that in words. A rarer cause keeps the system's number for whoever looks further.
+const char* const HostClosed = "program CAD został zamknięty lub przerwał połączenie";
+
 QString socketError(int error) {
-    return QString::fromUtf8("błąd gniazda nr %1 (%2)").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
+    switch (error) {
+        case ECONNRESET:
+        case ECONNABORTED:
+        case EPIPE:
+        case ENOTCONN:
+        case ESHUTDOWN:
+            return QString::fromUtf8(HostClosed);
+        case ENOBUFS:
+        case ENOMEM:
+            return QString::fromUtf8("w systemie zabrakło pamięci na przesyłanie danych");
+        default:
+            return QString::fromUtf8("system przerwał połączenie (kod błędu %1)").arg(error);
+    }
 }
 }  // namespace
 
@@ -120,7 +135,7 @@ void SocketChannel::writePending(bool reportLoss) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
         if (!reportLoss) return;  // the next call that waits for an answer finds it again
-        lost(QString::fromUtf8("program CAD zamknął połączenie"));
+        lost(QString::fromUtf8(HostClosed));
     }
     // The room is kept for the next calls, unless a large run of held calls made it large.
     if (pending_.capacity() > KeptBufferBytes)
@@ -155,7 +170,7 @@ Reply SocketChannel::carry(std::vector<Request>& requests) {
             answered_.erase(it);
             return r;
         }
-        if (!isConnected()) lost(QString::fromUtf8("program CAD zamknął połączenie"));
+        if (!isConnected()) lost(QString::fromUtf8(HostClosed));
         const bool quiet = waited.elapsed() < QuietWaitMs;
         pollfd p{fd_, short(POLLIN | (pending_.isEmpty() ? 0 : POLLOUT)), 0};
         const int ready = ::poll(&p, 1, quiet ? 20 : 15);

@@ -18,6 +18,7 @@
 #include "platform/ui/core/Prompt.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -55,6 +56,13 @@ class LostHostWalkTest : public QObject, test::ConflictorWindowFixture {
                 att.setTextString(QStringLiteral("K1:1^K2:2^P1:5^"));
     }
 
+    void startShown(ConflictorWindow& w) {
+        w.ProgramFolder = dir->filePath(QStringLiteral("Tesmar/bin"));
+        QVERIFY(w.StartUp());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+    }
+
 private slots:
     void init() {
         makeProgramFolder();
@@ -68,12 +76,37 @@ private slots:
         detachCad();
     }
 
+    // A grid edit after the host closed: the user is told the connection was lost and what to do, and
+    // the cell and the stream show again the group the drawing holds.
+    void aGridEditWithTheHostGoneIsTakenBack() {
+        ConflictorWindow w;
+        startShown(w);
+        if (QTest::currentTestFailed()) return;
+        const int row = w.gridRowOfName(QStringLiteral("K1"));
+        QCOMPARE(w.grdStrumienie->TextMatrix(row, ColGroup), QStringLiteral("1"));
+        suitetest::HostGoneNow gone;
+        prompts->clear();
+        w.grdStrumienie->setFocus();
+        w.grdStrumienie->setCurrent(row, ColGroup);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_8, Qt::NoModifier, QStringLiteral("8"));
+        QApplication::sendEvent(w.grdStrumienie, &press);
+        QTest::keyClick(w.txtEdit, Qt::Key_Return);
+        const QString told = prompts->messageTexts().join(QLatin1Char('\n'));
+        QVERIFY2(told.contains(suitetest::HostGoneNow::Message()) && told.contains(QString::fromUtf8("uruchom ponownie program CAD")) &&
+                     !told.contains(QString::fromUtf8("nieoczekiwanego")),
+                 qPrintable(told));
+        QCOMPARE(w.grdStrumienie->TextMatrix(row, ColGroup), QStringLiteral("1"));
+        QCOMPARE(StreamTable[size_t(FindStreamIndex(QStringLiteral("K1")))].Group, 1);
+        automation::CadApplication = cad->application();  // the host back before the dead channel ends
+        automation::CadState = {};
+        QVERIFY(automation::CheckDocumentOpen(false));
+        w.close();
+    }
+
     void everyCommandWithTheHostGone() {
         ConflictorWindow w;
-        w.ProgramFolder = dir->filePath(QStringLiteral("Tesmar/bin"));
-        QVERIFY(w.StartUp());
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        startShown(w);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(w.grdStrumienie->Rows(), 4);
         std::vector<std::unique_ptr<suitetest::HostGoneNow>> gone;  // kept: handles may still name them
         QMap<QString, int> given;                                   // commands given, by kind

@@ -7,6 +7,7 @@
 #include "automation/Automation.h"
 #include "common/Ini.h"
 #include "common/ui/Help.h"
+#include "phaseplanner/app/CadReconnect.h"
 #include "phaseplanner/app/MainWindow.h"
 #include "phaseplanner/drawing/PairHighlight.h"
 #include "phaseplanner/drawing/Playback.h"
@@ -125,6 +126,22 @@ private slots:
         automation::CadApplication = cad->application();
     }
     void everyCommandWithTheHostBackAnsweredYes() { walk(ui::Yes); }
+
+    // The host going away in the middle of a command is no unexpected error: the user is told what to do.
+    void aHostLostInTheMiddleOfACommandSaysWhatToDo() {
+        std::unique_ptr<suitetest::HostGoneNow> gone;
+        prompts->clear();
+        QVERIFY(!RunGuarded(QStringLiteral("phaseplanner"), [&] {
+            gone = std::make_unique<suitetest::HostGoneNow>();
+            (void)automation::CadApplication.version();
+        }));
+        const QString told = prompts->messageTexts().join(QLatin1Char('\n'));
+        automation::CadApplication = cad->application();
+        QVERIFY2(told.contains(suitetest::HostGoneNow::Message()) &&
+                     told.contains(QString::fromUtf8("następne polecenie zaproponuje ponowne połączenie")) &&
+                     !told.contains(QStringLiteral("Nieoczekiwany")),
+                 qPrintable(told));
+    }
 };
 
 QTEST_MAIN(LostHostWalkTest)

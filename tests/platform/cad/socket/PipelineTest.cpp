@@ -17,11 +17,18 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <memory>
+#include <thread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <cstring>
 
 namespace {
 
@@ -149,8 +156,41 @@ TEST_F(SocketPipeline, ALostHostIsToldInPolishOnEveryCall) {
         }
         return QStringLiteral("<no failure>");
     };
-    EXPECT_EQ(message(), QString::fromUtf8("Utracono połączenie z programem CAD (cadhost): program CAD zamknął połączenie"));
+    EXPECT_EQ(message(), QString::fromUtf8("Utracono połączenie z programem CAD (cadhost): program CAD został zamknięty "
+                                           "lub przerwał połączenie"));
     EXPECT_EQ(message(), QString::fromUtf8("Brak połączenia z programem CAD (cadhost)"));
+}
+
+// A host ended while a call waits for its answer resets the connection (its unread call goes with it):
+// the engineer is told that the CAD program ended, not the socket's error number.
+TEST(SocketLoss, AHostEndedMidCallIsToldInWords) {
+    ensureApplication();
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("host.sock")));
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    cad::SocketChannel channel;
+    ASSERT_TRUE(channel.connectTo(QFile::decodeName(path), 1000));
+    const int host = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(host, 0);
+    std::thread ends([host] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::close(host);  // the call never read
+    });
+    QString told;
+    try {
+        (void)cad::Application(&channel).version();
+    } catch (const cad::ConnectionLost& e) {
+        told = e.message();
+    }
+    ends.join();
+    ::close(listener);
+    EXPECT_EQ(told, QString::fromUtf8("Utracono połączenie z programem CAD (cadhost): program CAD został zamknięty "
+                                      "lub przerwał połączenie"));
 }
 
 TEST_F(SocketPipeline, AFailedHeldCallRaisesItsTypedExceptionAndStopsTheRest) {
