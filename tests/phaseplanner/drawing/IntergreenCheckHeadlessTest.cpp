@@ -4,6 +4,7 @@
 #include "IntergreenBooks.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -566,6 +567,66 @@ TEST(PhaseplannerHeadlessCheck, DamagedCellsAreNamedAndFormulasOfAnySizeNeverCra
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(uncomputed)) << r.err.left(2000).toStdString();
     EXPECT_LT(r.out.size() + r.err.size(), 3000);
+}
+
+// Merges the ranges of a saved workbook's matrix worksheet with openpyxl, which empties every cell of a
+// range but its first, as LibreOffice does.
+bool mergeAsScript(const QString& path, const QStringList& ranges) {
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            QStringList{QStringLiteral("-c"),
+                        QStringLiteral("import openpyxl,sys\n"
+                                       "wb=openpyxl.load_workbook(sys.argv[1])\n"
+                                       "for r in sys.argv[2:]: wb.worksheets[1].merge_cells(r)\n"
+                                       "wb.save(sys.argv[1])\n"),
+                        path} +
+                ranges);
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A cell that a merged range or a spilled array left without a value of its own is never read as "no
+// conflict" nor as the end of a list: the import and the check refuse the workbook, naming the range.
+TEST(PhaseplannerHeadlessCheck, AMergedOrSpilledReadCellRefusesTheWorkbook) {
+    if (!QFile::exists(kTool)) GTEST_SKIP() << "tool not built";
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("czasy.xlsx"));
+    const QString program = dir.filePath(QStringLiteral("program.txt"));
+    writeText(program, "CYKL 60\nGRUPA 1 | 0 | K1 | 0+20 | \nGRUPA 2 | 0 | K2 | 24+16 | \n"
+                       "GRUPA 3 | 1 | P1 | 47+10 | \n");
+    const QString head = QStringLiteral("Błąd w danych arkusza Excel!\nKomórki ");
+    const QString merged = QStringLiteral(" arkusza \"MATRYCA KOLIZJI\" są scalone, a program czyta z nich dane (");
+    const struct {
+        std::function<bool()> damage;
+        QString named;
+    } cases[] = {
+        // P1 -> K2 (E9, 7 s) emptied by a merge with the diagonal left of it.
+        {[&] { return mergeAsScript(book, {QStringLiteral("D9:E9")}); },
+         head + QStringLiteral("D9:E9") + merged + QStringLiteral("matryca kolizji i wykaz grup)")},
+        // K2's phases (T9) emptied by a merge with K1's.
+        {[&] { return mergeAsScript(book, {QStringLiteral("T8:T9")}); },
+         head + QStringLiteral("T8:T9") + merged + QStringLiteral("zestawy faz)")},
+        // An array typed above the matrix spills into column E: P1 -> K2 holds the array's cached 7.
+        {[&] {
+             RewriteCell(book, 2, 5, 5, 0);
+             return RewriteCellsAsForeignProgram(
+                 book, {{"E5", QStringLiteral("<f t=\"array\" ref=\"E5:E10\">_xlfn.SEQUENCE(6)</f>"), "0", ""}});
+         },
+         head + QStringLiteral("E5:E10 arkusza \"MATRYCA KOLIZJI\" są wynikiem formuły tablicowej "
+                               "\"=_xlfn.SEQUENCE(6)\", a program czyta z nich dane (matryca kolizji i wykaz grup)")},
+    };
+    for (const auto& c : cases) {
+        WriteIntergreenBook(SmallBook(), book);
+        ASSERT_TRUE(c.damage());
+        ToolRun r = runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"),
+                             QStringLiteral("--import"), book});
+        EXPECT_EQ(r.exitCode, 1) << c.named.toStdString();
+        EXPECT_TRUE(r.err.contains(c.named)) << r.err.toStdString();
+        r = runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"), QStringLiteral("--draw"),
+                     program, QStringLiteral("--check"), book});
+        EXPECT_EQ(r.exitCode, 1) << c.named.toStdString();
+        EXPECT_TRUE(r.err.contains(c.named)) << r.err.toStdString();
+        EXPECT_TRUE(pairLines(r.out).isEmpty()) << r.out.toStdString();
+    }
 }
 
 }  // namespace phaseplanner::test
