@@ -52,6 +52,14 @@ QStringList insertNames(const QString& dxf) {
 
 const QString kTemplate = QStringLiteral(SUITE_SOURCE_DIR "/resources/Tesmar/Zasoby/Program_12grup.dxf");
 
+// The program of SmallBook's three groups, written into `dir`.
+QString writeSmallProgram(const QTemporaryDir& dir) {
+    const QString program = dir.filePath(QStringLiteral("program.txt"));
+    writeText(program, "CYKL 60\nGRUPA 1 | 0 | K1 | 0+20 | \nGRUPA 2 | 0 | K2 | 24+16 | \n"
+                       "GRUPA 3 | 1 | P1 | 47+10 | \n");
+    return program;
+}
+
 // The printed pair lines.
 QStringList pairLines(const QString& out) {
     QStringList lines;
@@ -286,9 +294,7 @@ TEST(PhaseplannerHeadlessCheck, EveryUnusableMatrixCellIsNamedOrCounted) {
     if (!QFile::exists(kTool)) GTEST_SKIP() << "tool not built";
     QTemporaryDir dir;
     const QString book = dir.filePath(QStringLiteral("czasy.xlsx"));
-    const QString program = dir.filePath(QStringLiteral("program.txt"));
-    writeText(program, "CYKL 60\nGRUPA 1 | 0 | K1 | 0+20 | \nGRUPA 2 | 0 | K2 | 24+16 | \n"
-                       "GRUPA 3 | 1 | P1 | 47+10 | \n");
+    const QString program = writeSmallProgram(dir);
     IntergreenBook blank = SmallBook();
     blank.intergreen[{0, 2}] = QStringLiteral("   ");  // K1 -> P1: row of P1, column of K1
     WriteIntergreenBook(blank, book);
@@ -342,9 +348,7 @@ TEST(PhaseplannerHeadlessCheck, AMatrixFormulaWithoutANumberIsNamedNeverNoConfli
     if (!QFile::exists(kTool)) GTEST_SKIP() << "tool not built";
     QTemporaryDir dir;
     const QString book = dir.filePath(QStringLiteral("czasy.xlsx"));
-    const QString program = dir.filePath(QStringLiteral("program.txt"));
-    writeText(program, "CYKL 60\nGRUPA 1 | 0 | K1 | 0+20 | \nGRUPA 2 | 0 | K2 | 24+16 | \n"
-                       "GRUPA 3 | 1 | P1 | 47+10 | \n");
+    const QString program = writeSmallProgram(dir);
     WriteIntergreenBook(SmallBook(), book);
     // K1 -> K2 and K2 -> K1, the cells C9 and D8.
     ASSERT_TRUE(RewriteFormulasAsScript(book, {{QStringLiteral("C9"), QStringLiteral("=NA()")},
@@ -380,9 +384,7 @@ TEST(PhaseplannerHeadlessCheck, ARedrawnProgramTakesTheLastChecksResultsAway) {
     QTemporaryDir dir;
     const QString book = dir.filePath(QStringLiteral("czasy.xlsx"));
     WriteIntergreenBook(SmallBook(), book);
-    const QString program = dir.filePath(QStringLiteral("program.txt"));
-    writeText(program, "CYKL 60\nGRUPA 1 | 0 | K1 | 0+20 | \nGRUPA 2 | 0 | K2 | 24+16 | \n"
-                       "GRUPA 3 | 1 | P1 | 47+10 | \n");
+    const QString program = writeSmallProgram(dir);
     const QString drawing = dir.filePath(QStringLiteral("program.dxf"));
     ToolRun r = runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"),
                          QStringLiteral("--draw"), program, QStringLiteral("--check"), book,
@@ -413,9 +415,7 @@ TEST(PhaseplannerHeadlessCheck, ACachedValueTheEngineDidNotComputeIsNeverATime) 
     if (!QFile::exists(kTool)) GTEST_SKIP() << "tool not built";
     QTemporaryDir dir;
     const QString book = dir.filePath(QStringLiteral("czasy.xlsx"));
-    const QString program = dir.filePath(QStringLiteral("program.txt"));
-    writeText(program, "CYKL 60\nGRUPA 1 | 0 | K1 | 0+20 | \nGRUPA 2 | 0 | K2 | 24+16 | \n"
-                       "GRUPA 3 | 1 | P1 | 47+10 | \n");
+    const QString program = writeSmallProgram(dir);
     const std::vector<std::pair<QString, QString>> kinds{
         {DeeplyNestedFormulaXml(5), QStringLiteral("\"=") + QString(39, QLatin1Char('(')) + QStringLiteral("…\"")},
         {QStringLiteral("<f>[1]Arkusz!A1</f>"), QStringLiteral("\"=[1]Arkusz!A1\"")},
@@ -453,9 +453,7 @@ TEST(PhaseplannerHeadlessCheck, ATenMegabyteLabelIsQuotedByItsStartWithinSeconds
     if (!QFile::exists(kTool)) GTEST_SKIP() << "tool not built";
     QTemporaryDir dir;
     const QString book = dir.filePath(QStringLiteral("czasy.xlsx"));
-    const QString program = dir.filePath(QStringLiteral("program.txt"));
-    writeText(program, "CYKL 60\nGRUPA 1 | 0 | K1 | 0+20 | \nGRUPA 2 | 0 | K2 | 24+16 | \n"
-                       "GRUPA 3 | 1 | P1 | 47+10 | \n");
+    const QString program = writeSmallProgram(dir);
     const QString huge = QStringLiteral("K1") + QString(10'000'000, QLatin1Char('x'));
     const QString shown = QStringLiteral("\"K1") + QString(38, QLatin1Char('x')) + QStringLiteral("…\"");
     IntergreenBook b = SmallBook();
@@ -590,9 +588,7 @@ TEST(PhaseplannerHeadlessCheck, AMergedOrSpilledReadCellRefusesTheWorkbook) {
     if (!QFile::exists(kTool)) GTEST_SKIP() << "tool not built";
     QTemporaryDir dir;
     const QString book = dir.filePath(QStringLiteral("czasy.xlsx"));
-    const QString program = dir.filePath(QStringLiteral("program.txt"));
-    writeText(program, "CYKL 60\nGRUPA 1 | 0 | K1 | 0+20 | \nGRUPA 2 | 0 | K2 | 24+16 | \n"
-                       "GRUPA 3 | 1 | P1 | 47+10 | \n");
+    const QString program = writeSmallProgram(dir);
     const QString head = QStringLiteral("Błąd w danych arkusza Excel!\nKomórki ");
     const QString merged = QStringLiteral(" arkusza \"MATRYCA KOLIZJI\" są scalone, a program czyta z nich dane (");
     const struct {
