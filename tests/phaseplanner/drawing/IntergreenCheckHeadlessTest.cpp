@@ -623,6 +623,16 @@ TEST(PhaseplannerHeadlessCheck, AMergedOrSpilledReadCellRefusesTheWorkbook) {
         EXPECT_TRUE(r.err.contains(c.named)) << r.err.toStdString();
         EXPECT_TRUE(pairLines(r.out).isEmpty()) << r.out.toStdString();
     }
+    // An array of one cell spills nowhere: it is named as a formula not computed, as any other.
+    WriteIntergreenBook(SmallBook(), book);
+    ASSERT_TRUE(RewriteCellsAsForeignProgram(
+        book, {{"E9", QStringLiteral("<f t=\"array\" ref=\"E9\">_xlfn.SEQUENCE(1)</f>"), "7", ""}}));
+    const ToolRun r = runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"),
+                               QStringLiteral("--import"), book});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Błąd w danych arkusza Excel!\nKomórka matrycy kolizji E9 zawiera "
+                                              "formułę, której nie można obliczyć")))
+        << r.err.toStdString();
 }
 
 }  // namespace phaseplanner::test

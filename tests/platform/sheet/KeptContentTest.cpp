@@ -90,7 +90,7 @@ TEST(SheetDefinedNames, AChainOfNamesGoesAsDeepAsTheEvaluationPath) {
         s.range("A2").setFormula(QStringLiteral("=INDIRECT(\"Krok_1\")"));
         s.range("A3").setFormula(QStringLiteral("=Dalej_1"));
         s.range("A4").setFormula(QStringLiteral("=INDIRECT(\"Dalej_1\")"));
-        s.range("A5").setFormula(QStringLiteral("=Dlugi_1"));
+        s.range("A5").setFormula(QStringLiteral("=1+Dlugi_1"));  // the name past another node
         EXPECT_EQ(s.range("A1").value(), Value(14.0));
         EXPECT_EQ(s.range("A2").value(), Value(7.0));
         EXPECT_EQ(s.range("A3").value(), Value(7.0));
