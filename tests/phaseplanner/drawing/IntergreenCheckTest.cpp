@@ -286,13 +286,15 @@ TEST(IntergreenCheck, FaultyPairsAreCountedOnceAndTheFirstNamed) {
         m.Required = required;
         return m;
     };
-    r.Reported = {pair(0, 1, 5, 5), pair(1, 2, -15, 5), pair(2, 0, 2, 4), pair(1, 2, 3, 5), pair(1, 2, -20, 5)};
-    EXPECT_EQ(FaultyPairsText(r, g), "Par grup ze zbyt krótkim czasem międzyzielonym: 2\n"
+    r.Reported = {pair(0, 1, 5, 5), pair(1, 2, -15, 5), pair(2, 0, 2, 4),
+                  pair(1, 2, 3, 5), pair(1, 2, -20, 5), pair(1, 0, 1, 4)};
+    EXPECT_EQ(FaultyPairsText(r, g), "Par grup ze zbyt krótkim czasem międzyzielonym: 3\n"
                                      "2P → 3T: zmierzony -20 s, wymagany 5 s\n"
-                                     "3T → 1K: zmierzony 2 s, wymagany 4 s");
-    EXPECT_EQ(FaultyPairsText(r, g, 1), "Par grup ze zbyt krótkim czasem międzyzielonym: 2\n"
+                                     "3T → 1K: zmierzony 2 s, wymagany 4 s\n"
+                                     "2P → 1K: zmierzony 1 s, wymagany 4 s");
+    EXPECT_EQ(FaultyPairsText(r, g, 1), "Par grup ze zbyt krótkim czasem międzyzielonym: 3\n"
                                         "2P → 3T: zmierzony -20 s, wymagany 5 s\n"
-                                        "… i 1 dalszych.");
+                                        "… i 2 dalszych.");
     r.Reported = {pair(0, 1, 5, 5)};
     EXPECT_TRUE(FaultyPairsText(r, g).isEmpty());
 }
