@@ -34,10 +34,14 @@ bool MainWindow::RunCheckCommand(bool ReportAll, bool ShowPairs, int GraphGroup,
     }
     // A check that left groups or pairs out says which, in every mode, and never that all is checked.
     const QString incomplete = IncompleteCheckText(result);
-    if (!incomplete.isEmpty()) ui::MsgBox(incomplete, ui::Exclamation, windowTitle());
+    // The pairs at fault are written into the drawing, often outside the view: the message names them.
+    const QString faulty = ShowPairs || GraphGroup >= 0 ? QString() : FaultyPairsText(result, GroupTable);
+    const QString faultLines = faulty.isEmpty() ? QString() : QLatin1Char('\n') + faulty;
+    if (!incomplete.isEmpty()) ui::MsgBox(incomplete + faultLines, ui::Exclamation, windowTitle());
     if (!ShowPairs) {
         if (GraphGroup < 0 && incomplete.isEmpty())
-            ui::MsgBox(tr_("Sprawdzono czasy międzyzielone."), ui::Information, windowTitle());
+            ui::MsgBox(tr_("Sprawdzono czasy międzyzielone.") + faultLines,
+                       faulty.isEmpty() ? ui::Information : ui::Exclamation, windowTitle());
         return true;
     }
     if (CollisionPairs.empty()) {

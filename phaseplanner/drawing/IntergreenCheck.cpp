@@ -162,6 +162,33 @@ QString IncompleteCheckText(const IntergreenCheckResult& result) {
     return lines.join(QLatin1Char('\n'));
 }
 
+QString FaultyPairsText(const IntergreenCheckResult& result, const std::vector<GroupRecord>& groups, int shown) {
+    std::vector<const MeasuredIntergreen*> worst;  // one per ordered pair, in check order
+    for (const MeasuredIntergreen& m : result.Reported) {
+        if (m.Difference() >= 0) continue;
+        auto same = std::find_if(worst.begin(), worst.end(),
+                                 [&](const MeasuredIntergreen* w) { return w->From == m.From && w->To == m.To; });
+        if (same == worst.end())
+            worst.push_back(&m);
+        else if (m.Difference() < (*same)->Difference())
+            *same = &m;
+    }
+    if (worst.empty()) return {};
+    auto T = [](const char* text) { return common::Tlumacz(QString::fromUtf8(text)); };
+    auto label = [&](int index) {
+        const bool held = index >= 0 && index < int(groups.size());
+        return QString::number(index + 1) + (held ? GroupLetter(groups[std::size_t(index)]) : QString());
+    };
+    QStringList lines{T("Par grup ze zbyt krótkim czasem międzyzielonym: %1").arg(worst.size())};
+    for (int k = 0; k < int(worst.size()) && k < shown; ++k)
+        lines << T("%1 → %2: zmierzony %3 s, wymagany %4 s")
+                     .arg(label(worst[std::size_t(k)]->From), label(worst[std::size_t(k)]->To))
+                     .arg(worst[std::size_t(k)]->Measured)
+                     .arg(worst[std::size_t(k)]->Required);
+    if (int(worst.size()) > shown) lines << T("… i %1 dalszych.").arg(int(worst.size()) - shown);
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString FormatPairItem(const MeasuredIntergreen& pair, const GroupRecord& entering) {
     const int d = pair.Difference();
     return (d > 0 ? QStringLiteral("+") : QString()) + QString::number(d) + QStringLiteral(" (") +

@@ -81,6 +81,12 @@ std::vector<UncheckedGroup> CompareWithWorkbookGroups(const std::vector<GroupRec
 // What a check left unchecked, as lines for the user; empty for a complete check.
 QString IncompleteCheckText(const IntergreenCheckResult& result);
 
+// The pairs the check found too short (green together included), each ordered pair once with its
+// shortest measure: the count and the first `shown` of them, "2P → 7K: zmierzony -15 s, wymagany 5 s";
+// empty when none is.
+QString FaultyPairsText(const IntergreenCheckResult& result, const std::vector<GroupRecord>& groups,
+                        int shown = 5);
+
 // A result item: "+1 (2K sek. 30)".
 QString FormatPairItem(const MeasuredIntergreen& pair, const GroupRecord& entering);
 // Splits a result text at ", " and, when it has two or more items, sorts them by the whole number

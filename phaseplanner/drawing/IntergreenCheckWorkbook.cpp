@@ -7,6 +7,7 @@
 #include "phaseplanner/drawing/IntergreenCheckDrawing.h"
 #include "phaseplanner/drawing/ProgramAttributeBlock.h"
 #include "phaseplanner/editor/ProgramWindow.h"
+#include "phaseplanner/workbook/CoveredCells.h"
 #include "phaseplanner/workbook/IntergreenMatrix.h"
 #include "phaseplanner/workbook/IntergreenWorkbook.h"
 #include "phaseplanner/workbook/PhaseSets.h"
@@ -92,6 +93,11 @@ bool ReadIntergreenWorkbookForCheck(IntergreenWorkbookData& data) {
     int groupCount = 0, listColumn = 0;
     sheet::Worksheet* ws = settleMatrix(book, groupCount, listColumn, false);
     if (!ws) return false;
+    // A merged or spilled matrix cell reads as blank, and a blank pair is never measured.
+    if (const QString problem = CoveredReadCellProblem(*book, *ws, groupCount, listColumn); !problem.isEmpty()) {
+        ui::MsgBox(problem, ui::Exclamation, caption());
+        return false;
+    }
     // The program's groups are held against the list: the matrix rows must be the listed groups.
     if (const QString problem = MatrixLabelProblem(*ws, groupCount, listColumn); !problem.isEmpty()) {
         ui::MsgBox(problem, ui::Exclamation, caption());

@@ -11,6 +11,7 @@
 #include "phaseplanner/editor/CycleParameters.h"
 #include "phaseplanner/editor/GroupParameters.h"
 #include "phaseplanner/editor/ProgramWindow.h"
+#include "phaseplanner/workbook/CoveredCells.h"
 #include "phaseplanner/workbook/GreenPlacement.h"
 #include "phaseplanner/workbook/IntergreenMatrix.h"
 #include "phaseplanner/workbook/IntergreenWorkbook.h"
@@ -131,6 +132,11 @@ int checkedGroupList(sheet::Workbook& book, sheet::Worksheet& ws, const QString&
     if (groupCount < 1 || listColumn < 1) {
         if (const QString problem = GroupListProblem(ws, groupCount, listColumn); !problem.isEmpty())
             warn(problem);
+        return 0;
+    }
+    // A merged or spilled cell reads as blank: a pair, a group or a phase set dropped without a word.
+    if (const QString problem = CoveredReadCellProblem(book, ws, groupCount, listColumn); !problem.isEmpty()) {
+        warn(problem);
         return 0;
     }
     // The list names the groups the program gets; the matrix rows must be those very groups.

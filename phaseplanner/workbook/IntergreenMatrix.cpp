@@ -39,7 +39,7 @@ bool IsEvacuationMatrix(sheet::Worksheet& ws) {
 
 int MatrixCellValue(sheet::Worksheet& ws, int i, int j) {
     // A value the engine did not compute counts as the #REF! of a circular cell does: as no time.
-    if (const sheet::Cell* c = ws.cell(groupRow(i), 3 + j); c && c->kept) return 0;
+    if (const sheet::Cell* c = ws.cell(groupRow(i), 3 + j); c && (c->kept || c->uncomputed)) return 0;
     return common::ParseInteger(cellText(ws, groupRow(i), 3 + j));
 }
 
@@ -80,7 +80,7 @@ MatrixCellReading ReadMatrixCell(sheet::Worksheet& ws, int row, int column) {
         // it lacks, nesting past its limit, another workbook, a shared formula without its master)
         // holds at most the number the file saved, which nothing here has verified; one without a
         // number or on a circular reference is no time at all. None is ever "no conflict".
-        if (cell->kept || v.isEmpty() || cell->circular) {
+        if (cell->kept || cell->uncomputed || v.isEmpty() || cell->circular) {
             r.Text = ws.cells(row, column).formula();
             r.Fault = cell->circular ? MatrixCellFault::Circular : MatrixCellFault::Uncomputed;
             return r;

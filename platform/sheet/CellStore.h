@@ -37,6 +37,9 @@ struct Cell {
     // The formula's #REF! comes from a circular reference: it stands on a cycle of formulas or
     // reads one, so the value is no result of its own.
     bool circular = false;
+    // The calculation stopped before this formula's value was sure: INDIRECT or OFFSET kept finding
+    // cells to read that were not computed yet (or it reads such a formula). The value is no result.
+    bool uncomputed = false;
     bool hasFormula() const { return formula || kept; }
     bool isBlank() const { return value.isEmpty() && !hasFormula() && xf == 0; }
 };

@@ -9,6 +9,7 @@
 #include "platform/sheet/Workbook.h"
 #include "platform/sheet/Worksheet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -51,15 +52,7 @@ bool resolveArea(const FormulaNode& n, Worksheet& host, int row, int col, Worksh
     return true;
 }
 
-constexpr int maxNameDepth = 16;
-
-// Nodes on one path down through the formulas an evaluation passes (a formula, the names it uses,
-// the names they use): the evaluation recurses along such a path, so it is bounded, whatever names
-// a file defines. The deepest formula the parser accepts fits alone (per level of nesting one node of
-// each precedence level, the signs, "%" and the parenthesis or call itself); names within names share
-// what is left, and a name past it gives #NAME?, as a name past `maxNameDepth` does.
-constexpr int maxEvaluationDepth = 2048;
-static_assert(8 * (MaxFormulaNesting + 1) + 2 < maxEvaluationDepth);
+thread_local const DynamicReadRecorder* dynamicReads = nullptr;
 
 class Evaluator {
 public:
@@ -75,8 +68,7 @@ private:
     const Formula& f_;
     Worksheet& host_;
     int row_, col_;
-    int depth_ = 0;  // names within names; a name that refers to itself stops here
-    int used_ = 0;   // the depth of the formulas that led here through names (`maxEvaluationDepth`)
+    int used_ = 0;  // the depth of the formulas that led here through names (`MaxEvaluationDepth`)
 
     // An area in a single-value position: one cell gives its value, a larger area the cell in
     // the formula's own row or column (implicit intersection), otherwise #VALUE!.
@@ -138,11 +130,11 @@ private:
 
     // A defined name evaluates as the formula it stands for, in this cell's place.
     [[gnu::noinline]] Operand name(const FormulaNode& n) {
-        auto named = depth_ < maxNameDepth ? host_.parent().namedFormula(n.text, host_) : nullptr;
-        if (!named || named->root < 0 || used_ + f_.depth + named->depth > maxEvaluationDepth)
+        // Names within names go as deep as the path allows; one that refers to itself ends there.
+        auto named = host_.parent().namedFormula(n.text, host_);
+        if (!named || named->root < 0 || used_ + f_.depth + named->depth > MaxEvaluationDepth)
             return withValue(Value(ErrorCode::Name));
         Evaluator inner(*named, host_, row_, col_);
-        inner.depth_ = depth_ + 1;
         inner.used_ = used_ + f_.depth;
         return inner.eval(named->root);
     }
@@ -187,9 +179,13 @@ private:
     }
 
     [[gnu::noinline]] Operand call(const FormulaNode& n) {
-        if (n.text == QLatin1String("CHOOSE") || n.text == QLatin1String("INDIRECT") ||
-            n.text == QLatin1String("OFFSET"))
-            return referenceFunction(n);
+        if (n.text == QLatin1String("CHOOSE")) return referenceFunction(n);
+        if (n.text == QLatin1String("INDIRECT") || n.text == QLatin1String("OFFSET")) {
+            Operand o = referenceFunction(n);
+            if (dynamicReads && o.isArea)
+                for (Worksheet* ws : sheetsOf(o.ws, o.wsLast)) dynamicReads->note(ws, o.rect);
+            return o;
+        }
         return withValue(function(n));
     }
 
@@ -575,7 +571,7 @@ private:
     // The reference a text names ("B2", "$A$1:C3", "'Arkusz 2'!A1", a defined name; "R[1]C" when
     // `a1` is false, relative to this cell); #REF! for any other text.
     Operand indirect(const QString& text, bool a1) {
-        if (text.isEmpty() || depth_ >= maxNameDepth) return withValue(Value(ErrorCode::Ref));
+        if (text.isEmpty()) return withValue(Value(ErrorCode::Ref));
         std::shared_ptr<Formula> parsed;
         Workbook& book = host_.parent();
         try {
@@ -586,10 +582,10 @@ private:
             return withValue(Value(ErrorCode::Ref));
         }
         const FormulaNode::Kind kind = parsed->nodes[size_t(parsed->root)].kind;
-        if (kind != FormulaNode::Cell && kind != FormulaNode::Area && kind != FormulaNode::Name)
+        if ((kind != FormulaNode::Cell && kind != FormulaNode::Area && kind != FormulaNode::Name) ||
+            used_ + f_.depth + parsed->depth > MaxEvaluationDepth)
             return withValue(Value(ErrorCode::Ref));
         Evaluator inner(*parsed, host_, row_, col_);
-        inner.depth_ = depth_ + 1;
         inner.used_ = used_ + f_.depth;
         Operand o = inner.eval(parsed->root);
         if (!o.isArea) return withValue(Value(ErrorCode::Ref));
@@ -745,12 +741,17 @@ Value evaluateFormula(const Formula& f, Worksheet& host, int row, int column) {
 
 namespace {
 
+// Each name's formula once, however many paths lead to it (names that refer to each other end).
 void visitReferences(const Formula& f, Worksheet& host, int row, int column,
-                     const std::function<void(Worksheet* ws, const Rect& r)>& fn, int depth) {
+                     const std::function<void(Worksheet* ws, const Rect& r)>& fn,
+                     std::vector<std::shared_ptr<const Formula>>& named) {
     for (const FormulaNode& n : f.nodes) {
-        if (n.kind == FormulaNode::Name && depth < maxNameDepth) {
-            if (auto named = host.parent().namedFormula(n.text, host))
-                visitReferences(*named, host, row, column, fn, depth + 1);
+        if (n.kind == FormulaNode::Name) {
+            auto g = host.parent().namedFormula(n.text, host);
+            if (g && std::find(named.begin(), named.end(), g) == named.end()) {
+                named.push_back(g);
+                visitReferences(*g, host, row, column, fn, named);
+            }
             continue;
         }
         if (n.kind != FormulaNode::Cell && n.kind != FormulaNode::Area) continue;
@@ -768,7 +769,17 @@ void visitReferences(const Formula& f, Worksheet& host, int row, int column,
 
 void forEachReference(const Formula& f, Worksheet& host, int row, int column,
                       const std::function<void(Worksheet* ws, const Rect& r)>& fn) {
-    visitReferences(f, host, row, column, fn, 0);
+    std::vector<std::shared_ptr<const Formula>> named;
+    visitReferences(f, host, row, column, fn, named);
+}
+
+DynamicReadRecorder::DynamicReadRecorder(std::function<void(Worksheet* ws, const Rect& r)> fn)
+    : fn_(std::move(fn)), previous_(dynamicReads) {
+    dynamicReads = this;
+}
+
+DynamicReadRecorder::~DynamicReadRecorder() {
+    dynamicReads = previous_;
 }
 
 }  // namespace sheet

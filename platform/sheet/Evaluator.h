@@ -10,6 +10,30 @@ namespace sheet {
 
 class Worksheet;
 
+// Nodes on one path down through the formulas an evaluation passes (a formula, the names it uses,
+// the names they use): the evaluation recurses along such a path, so it is bounded, whatever names
+// a file defines. The deepest formula the parser accepts fits alone (per level of nesting one node of
+// each precedence level, the signs, "%" and the parenthesis or call itself); names within names share
+// what is left, and a name past it gives #NAME?.
+inline constexpr int MaxEvaluationDepth = 2048;
+static_assert(8 * (MaxFormulaNesting + 1) + 2 < MaxEvaluationDepth);
+
+// The cells INDIRECT and OFFSET read are known only once they are evaluated. While a recorder lives,
+// every area they give in this thread is passed to it, so that a calculation can compute those cells
+// before the formula that reads them.
+class DynamicReadRecorder {
+public:
+    explicit DynamicReadRecorder(std::function<void(Worksheet* ws, const Rect& r)> fn);
+    ~DynamicReadRecorder();
+    DynamicReadRecorder(const DynamicReadRecorder&) = delete;
+    DynamicReadRecorder& operator=(const DynamicReadRecorder&) = delete;
+    void note(Worksheet* ws, const Rect& r) const { fn_(ws, r); }
+
+private:
+    std::function<void(Worksheet* ws, const Rect& r)> fn_;
+    const DynamicReadRecorder* previous_;
+};
+
 // The value of `f` held by cell (row, column) of `host`.
 Value evaluateFormula(const Formula& f, Worksheet& host, int row, int column);
 

@@ -80,44 +80,75 @@ void Workbook::calculate() {
     enum : quint8 { Unseen, Open, Computed, Failed };
     std::vector<quint8> state;
     struct Step {
-        quint32 formula, next;  // the next of its precedents to look at
-        bool failed;
+        quint32 formula, next;  // the next of its precedents to look at: static ones, then learned ones
+        bool failed, unsure;
     };
     std::vector<Step> stack;
-    // INDIRECT and OFFSET read cells no reference names: the pass is made again while one of them
-    // changes, so that they see the formulas they read computed (one more pass per level of them).
+    // INDIRECT and OFFSET read cells no reference names: each pass learns which formulas they read,
+    // and the next pass computes those first. A pass in which no formula read one not yet computed has
+    // computed every formula after all it reads: it is the last. A formula still reading such a one
+    // when the passes run out (or reading a formula that does) is marked as not computed.
     bool anyVolatile = false;
     for (const FormulaCell& f : formulas) anyVolatile = anyVolatile || f.cell->formula->isVolatile;
-    bool volatileChanged = true;
-    for (int pass = 0; volatileChanged && pass < (anyVolatile ? 8 : 1); ++pass) {
-        volatileChanged = false;
+    std::vector<std::vector<quint32>> learned(anyVolatile ? formulas.size() : 0);
+    static const std::vector<quint32> none;
+    auto learnedOf = [&](quint32 i) -> const std::vector<quint32>& { return anyVolatile ? learned[i] : none; };
+    std::vector<quint8> unsure(formulas.size(), 0);
+    constexpr int maxPasses = 16;
+    bool again = true;
+    for (int pass = 0; again && pass < maxPasses; ++pass) {
+        again = false;
+        const bool last = pass + 1 == maxPasses;
         state.assign(formulas.size(), Unseen);
+        std::fill(unsure.begin(), unsure.end(), 0);
         for (size_t root = 0; root < formulas.size(); ++root) {
             if (state[root] != Unseen) continue;
             state[root] = Open;
-            stack.push_back({quint32(root), readsStart[root], false});
+            stack.push_back({quint32(root), readsStart[root], false, false});
             while (!stack.empty()) {
                 Step& top = stack.back();
                 const quint32 i = top.formula;
                 bool descended = false;
-                for (; top.next < readsStart[i + 1]; ++top.next) {
-                    const quint32 j = reads[top.next];
+                for (;; ++top.next) {
+                    const quint32 staticEnd = readsStart[i + 1];
+                    const std::vector<quint32>& more = learnedOf(i);
+                    if (top.next >= staticEnd + more.size()) break;
+                    const quint32 j = top.next < staticEnd ? reads[top.next] : more[top.next - staticEnd];
                     if (state[j] == Unseen) {
                         state[j] = Open;
-                        stack.push_back({j, readsStart[j], false});  // `top` is looked at again on return
+                        stack.push_back({j, readsStart[j], false, false});  // `top` is looked at again on return
                         descended = true;
                         break;
                     }
                     if (state[j] != Computed) top.failed = true;  // open: a cycle; failed: reads one
+                    if (unsure[j]) top.unsure = true;
                 }
                 if (descended) continue;
                 const FormulaCell& f = formulas[i];
-                Value v = top.failed ? Value(ErrorCode::Ref)
-                                     : evaluateFormula(*f.cell->formula, *sheetOf(i), f.row, f.col);
-                if (f.cell->formula->isVolatile && pass > 0 && v != f.cell->value) volatileChanged = true;
-                if (anyVolatile && pass == 0 && f.cell->formula->isVolatile) volatileChanged = true;
+                bool readUncomputed = false;
+                Value v;
+                if (top.failed) {
+                    v = Value(ErrorCode::Ref);
+                } else if (f.cell->formula->isVolatile) {
+                    std::vector<quint32>& known = learned[i];
+                    DynamicReadRecorder recorder([&](Worksheet* ws, const Rect& r) {
+                        const int t = sheetIndex(ws);
+                        if (t < 0) return;
+                        eachFormulaIn(t, r, [&](size_t j) {
+                            if (state[j] != Computed || unsure[j]) readUncomputed = true;
+                            if (std::find(known.begin(), known.end(), quint32(j)) == known.end())
+                                known.push_back(quint32(j));
+                        });
+                    });
+                    v = evaluateFormula(*f.cell->formula, *sheetOf(i), f.row, f.col);
+                } else {
+                    v = evaluateFormula(*f.cell->formula, *sheetOf(i), f.row, f.col);
+                }
+                if (readUncomputed) again = true;
+                unsure[i] = !top.failed && (readUncomputed || top.unsure);
                 f.cell->value = std::move(v);
                 f.cell->circular = top.failed;
+                f.cell->uncomputed = last && unsure[i];
                 state[i] = top.failed ? Failed : Computed;
                 stack.pop_back();
             }

@@ -361,6 +361,7 @@ void Workbook::evaluateInto(Worksheet* ws, int row, int column) {
         });
     c = ws->cell(row, column);
     c->circular = circular;
+    c->uncomputed = false;
 }
 
 // Recomputes the formulas among `changed` and everything that depends on them, each after its

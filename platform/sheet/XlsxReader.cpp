@@ -2,6 +2,7 @@
 // (shared formulas expanded), formats, merges, widths, hyperlinks, names, core properties.
 #include "platform/sheet/Application.h"
 #include "platform/sheet/Errors.h"
+#include "platform/sheet/Evaluator.h"
 #include "platform/sheet/Package.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/sheet/Xlsx.h"
@@ -9,6 +10,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -346,19 +348,50 @@ void readSheet(Workbook& book, Worksheet& ws, const Package& pkg, const QString&
     }
 }
 
-// Whether the formula uses a defined name whose formula we cannot compute (a function we lack,
-// another workbook).
-// Names defined through other names are followed down to the last one.
-bool usesUncomputableName(const Formula& f, Workbook& book, const Worksheet& host, int depth = 0) {
-    for (const FormulaNode& n : f.nodes) {
-        if (n.kind != FormulaNode::Name) continue;
-        for (const DefinedName& d : book.names()) {
-            if (d.name.compare(n.text, Qt::CaseInsensitive) != 0) continue;
+// The formulas on the deepest path from `f` down through the defined names it uses, summed by their
+// depth as the evaluator counts its path; `tooDeep` past `MaxEvaluationDepth`, and for a name whose
+// formula we cannot compute (a function we lack, another workbook) or that refers to itself on the
+// way. A name that is not defined is no obstacle: it gives #NAME? as in any spreadsheet.
+struct NamePaths {
+    static constexpr int tooDeep = MaxEvaluationDepth + 1;
+    Workbook& book;
+    const Worksheet& host;
+    std::vector<const Formula*> path;
+    QHash<const Formula*, int> depthOf;
+    std::vector<std::shared_ptr<const Formula>> held;  // the memo's keys stay alive
+
+    int depth(const Formula& f) {
+        if (auto it = depthOf.constFind(&f); it != depthOf.constEnd()) return *it;
+        if (std::find(path.begin(), path.end(), &f) != path.end() || int(path.size()) > MaxEvaluationDepth)
+            return tooDeep;
+        path.push_back(&f);
+        int below = 0;
+        for (const FormulaNode& n : f.nodes) {
+            if (n.kind != FormulaNode::Name || below >= tooDeep) continue;
+            const bool defined = std::any_of(book.names().begin(), book.names().end(), [&](const DefinedName& d) {
+                return d.name.compare(n.text, Qt::CaseInsensitive) == 0;
+            });
+            if (!defined) continue;
             auto named = book.namedFormula(n.text, host);
-            if (!named || depth > 16 || usesUncomputableName(*named, book, host, depth + 1)) return true;
+            if (!named) {
+                below = tooDeep;
+                continue;
+            }
+            held.push_back(named);
+            below = std::max(below, depth(*named));
         }
+        path.pop_back();
+        const int total = std::min(tooDeep, f.depth + below);
+        depthOf.insert(&f, total);
+        return total;
     }
-    return false;
+};
+
+// Whether the evaluator cannot compute the formula for the names it uses: one we cannot compute, or
+// a chain of them past the evaluator's path.
+bool usesUncomputableName(const Formula& f, Workbook& book, const Worksheet& host) {
+    NamePaths paths{book, host, {}, {}, {}};
+    return paths.depth(f) > MaxEvaluationDepth;
 }
 
 // Parses the collected formulas once every sheet exists, so that references to later sheets

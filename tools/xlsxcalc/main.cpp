@@ -1,7 +1,8 @@
 // xlsxcalc IN.xlsx [OUT.xlsx]: opens a workbook, recalculates every formula with the suite's
 // engine, prints each non-empty cell as "sheet-index<TAB>A1-address<TAB>value" and optionally
 // saves the workbook. A developer's check of the engine against other spreadsheets. Cells whose
-// formula the engine cannot compute keep the file's value: their lines end in "nie przeliczono"
+// formula the engine cannot compute keep the file's value, and cells whose INDIRECT or OFFSET chain
+// the calculation could not finish hold no sure value: their lines end in "nie przeliczono"
 // and they are listed on the error output, each formula the engine could not read with the reason
 // (nested past its limit, a stray character). Cells on a circular reference (or reading one) hold
 // #REF!: their lines end in "odwołanie cykliczne" and they are listed there too. A cell holding what
@@ -31,7 +32,11 @@ int main(int argc, char** argv) {
                 if (c.value.isEmpty() && !c.kept) return;
                 out += QByteArray::number(i) + '\t' + sheet::cellAddress(row, col).toUtf8() + '\t' +
                        c.value.toString().toUtf8();
-                if (c.kept && !c.formula) {
+                if (c.formula && c.uncomputed) {
+                    // A value the calculation did not finish: never shown as a result.
+                    out += "\tnie przeliczono";
+                    stale << ws.name() + QLatin1Char('!') + sheet::cellAddress(row, col);
+                } else if (c.kept && !c.formula) {
                     out += "\tnie przeliczono";
                     const QString where = ws.name() + QLatin1Char('!') + sheet::cellAddress(row, col);
                     stale << where;

@@ -62,7 +62,12 @@ private slots:
 
         prompts->answerMessage(ui::Yes);  // open the workbook the drawing names
         w.RunCommand(QStringLiteral("mnuDane_SprawdzCzasyBledne"));
-        QVERIFY(prompts->messageTexts().contains(QStringLiteral("Sprawdzono czasy międzyzielone.")));
+        // The pair at fault is named in the message too, under a warning: the drawing may not show it.
+        const ui::ScriptedPrompts::Asked ended = prompts->asked().back();
+        QCOMPARE(ended.text, QStringLiteral("Sprawdzono czasy międzyzielone.\n"
+                                            "Par grup ze zbyt krótkim czasem międzyzielonym: 1\n"
+                                            "1K → 2K: zmierzony 3 s, wymagany 4 s"));
+        QCOMPARE(ended.flags & 0x70, int(ui::Exclamation));
         QCOMPARE(blockReferences(QStringLiteral("CZASMIEDZYZIELONY_7")), 1);
         // K2 starts a second early: its one wrong pair is written, in red.
         const QList<cad::Entity> texts =
@@ -108,7 +113,7 @@ private slots:
         const QStringList said = prompts->messageTexts();
         QCOMPARE(said.size(), 4);
         QVERIFY(said[0].startsWith(QStringLiteral("Czy otworzyć plik:")));
-        QCOMPARE(said[1], QStringLiteral("Sprawdzono czasy międzyzielone."));
+        QCOMPARE(said[1], ended.text);
         QCOMPARE(said[2], QStringLiteral("Najpierw proszę wybrać grupę w tabeli."));
         QCOMPARE(said[3], QStringLiteral("Żaden otwarty rysunek nie zawiera strumieni skrzyżowania (bloku "
                                          "ATRYBUTY_STRUMIENI_7): strumienie nie zostaną pokolorowane."));
@@ -148,8 +153,11 @@ private slots:
         QCOMPARE(said[1], QStringLiteral("Błąd w danych arkusza Excel!\nKomórka matrycy kolizji D8 zawiera formułę, "
                                          "której nie można obliczyć: \"=") +
                               QString(39, QLatin1Char('(')) + QStringLiteral("…\"."));
+        // The pair found too short is named after what was left out.
         QCOMPARE(said[2], QStringLiteral("Sprawdzenie czasów międzyzielonych jest niepełne.\nKomórek matrycy kolizji "
-                                         "bez poprawnego czasu: 1 - tych par nie sprawdzono."));
+                                         "bez poprawnego czasu: 1 - tych par nie sprawdzono.\n"
+                                         "Par grup ze zbyt krótkim czasem międzyzielonym: 1\n"
+                                         "1K → 2K: zmierzony 3 s, wymagany 4 s"));
         w.Form_Unload();
     }
 
@@ -172,7 +180,9 @@ private slots:
         QCOMPARE(said[1], QStringLiteral("Sprawdzenie czasów międzyzielonych jest niepełne.\nGrupy programu i "
                                          "skoroszytu porównano według kolejności; na tych pozycjach się różnią:\n"
                                          "grupa 1: w programie \"K1\", w skoroszycie \"K1") +
-                              QString(38, QLatin1Char('x')) + QStringLiteral("…\""));
+                              QString(38, QLatin1Char('x')) + QStringLiteral("…\"\n") +
+                              QStringLiteral("Par grup ze zbyt krótkim czasem międzyzielonym: 1\n"
+                                             "1K → 2K: zmierzony 3 s, wymagany 4 s"));
         w.Form_Unload();
     }
 };

@@ -4,6 +4,7 @@
 #include "IntergreenBooks.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -50,6 +51,14 @@ QStringList insertNames(const QString& dxf) {
 }
 
 const QString kTemplate = QStringLiteral(SUITE_SOURCE_DIR "/resources/Tesmar/Zasoby/Program_12grup.dxf");
+
+// The program of SmallBook's three groups, written into `dir`.
+QString writeSmallProgram(const QTemporaryDir& dir) {
+    const QString program = dir.filePath(QStringLiteral("program.txt"));
+    writeText(program, "CYKL 60\nGRUPA 1 | 0 | K1 | 0+20 | \nGRUPA 2 | 0 | K2 | 24+16 | \n"
+                       "GRUPA 3 | 1 | P1 | 47+10 | \n");
+    return program;
+}
 
 // The printed pair lines.
 QStringList pairLines(const QString& out) {
@@ -285,9 +294,7 @@ TEST(PhaseplannerHeadlessCheck, EveryUnusableMatrixCellIsNamedOrCounted) {
     if (!QFile::exists(kTool)) GTEST_SKIP() << "tool not built";
     QTemporaryDir dir;
     const QString book = dir.filePath(QStringLiteral("czasy.xlsx"));
-    const QString program = dir.filePath(QStringLiteral("program.txt"));
-    writeText(program, "CYKL 60\nGRUPA 1 | 0 | K1 | 0+20 | \nGRUPA 2 | 0 | K2 | 24+16 | \n"
-                       "GRUPA 3 | 1 | P1 | 47+10 | \n");
+    const QString program = writeSmallProgram(dir);
     IntergreenBook blank = SmallBook();
     blank.intergreen[{0, 2}] = QStringLiteral("   ");  // K1 -> P1: row of P1, column of K1
     WriteIntergreenBook(blank, book);
@@ -341,9 +348,7 @@ TEST(PhaseplannerHeadlessCheck, AMatrixFormulaWithoutANumberIsNamedNeverNoConfli
     if (!QFile::exists(kTool)) GTEST_SKIP() << "tool not built";
     QTemporaryDir dir;
     const QString book = dir.filePath(QStringLiteral("czasy.xlsx"));
-    const QString program = dir.filePath(QStringLiteral("program.txt"));
-    writeText(program, "CYKL 60\nGRUPA 1 | 0 | K1 | 0+20 | \nGRUPA 2 | 0 | K2 | 24+16 | \n"
-                       "GRUPA 3 | 1 | P1 | 47+10 | \n");
+    const QString program = writeSmallProgram(dir);
     WriteIntergreenBook(SmallBook(), book);
     // K1 -> K2 and K2 -> K1, the cells C9 and D8.
     ASSERT_TRUE(RewriteFormulasAsScript(book, {{QStringLiteral("C9"), QStringLiteral("=NA()")},
@@ -379,9 +384,7 @@ TEST(PhaseplannerHeadlessCheck, ARedrawnProgramTakesTheLastChecksResultsAway) {
     QTemporaryDir dir;
     const QString book = dir.filePath(QStringLiteral("czasy.xlsx"));
     WriteIntergreenBook(SmallBook(), book);
-    const QString program = dir.filePath(QStringLiteral("program.txt"));
-    writeText(program, "CYKL 60\nGRUPA 1 | 0 | K1 | 0+20 | \nGRUPA 2 | 0 | K2 | 24+16 | \n"
-                       "GRUPA 3 | 1 | P1 | 47+10 | \n");
+    const QString program = writeSmallProgram(dir);
     const QString drawing = dir.filePath(QStringLiteral("program.dxf"));
     ToolRun r = runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"),
                          QStringLiteral("--draw"), program, QStringLiteral("--check"), book,
@@ -412,9 +415,7 @@ TEST(PhaseplannerHeadlessCheck, ACachedValueTheEngineDidNotComputeIsNeverATime) 
     if (!QFile::exists(kTool)) GTEST_SKIP() << "tool not built";
     QTemporaryDir dir;
     const QString book = dir.filePath(QStringLiteral("czasy.xlsx"));
-    const QString program = dir.filePath(QStringLiteral("program.txt"));
-    writeText(program, "CYKL 60\nGRUPA 1 | 0 | K1 | 0+20 | \nGRUPA 2 | 0 | K2 | 24+16 | \n"
-                       "GRUPA 3 | 1 | P1 | 47+10 | \n");
+    const QString program = writeSmallProgram(dir);
     const std::vector<std::pair<QString, QString>> kinds{
         {DeeplyNestedFormulaXml(5), QStringLiteral("\"=") + QString(39, QLatin1Char('(')) + QStringLiteral("…\"")},
         {QStringLiteral("<f>[1]Arkusz!A1</f>"), QStringLiteral("\"=[1]Arkusz!A1\"")},
@@ -452,9 +453,7 @@ TEST(PhaseplannerHeadlessCheck, ATenMegabyteLabelIsQuotedByItsStartWithinSeconds
     if (!QFile::exists(kTool)) GTEST_SKIP() << "tool not built";
     QTemporaryDir dir;
     const QString book = dir.filePath(QStringLiteral("czasy.xlsx"));
-    const QString program = dir.filePath(QStringLiteral("program.txt"));
-    writeText(program, "CYKL 60\nGRUPA 1 | 0 | K1 | 0+20 | \nGRUPA 2 | 0 | K2 | 24+16 | \n"
-                       "GRUPA 3 | 1 | P1 | 47+10 | \n");
+    const QString program = writeSmallProgram(dir);
     const QString huge = QStringLiteral("K1") + QString(10'000'000, QLatin1Char('x'));
     const QString shown = QStringLiteral("\"K1") + QString(38, QLatin1Char('x')) + QStringLiteral("…\"");
     IntergreenBook b = SmallBook();
@@ -566,6 +565,74 @@ TEST(PhaseplannerHeadlessCheck, DamagedCellsAreNamedAndFormulasOfAnySizeNeverCra
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(uncomputed)) << r.err.left(2000).toStdString();
     EXPECT_LT(r.out.size() + r.err.size(), 3000);
+}
+
+// Merges the ranges of a saved workbook's matrix worksheet with openpyxl, which empties every cell of a
+// range but its first, as LibreOffice does.
+bool mergeAsScript(const QString& path, const QStringList& ranges) {
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            QStringList{QStringLiteral("-c"),
+                        QStringLiteral("import openpyxl,sys\n"
+                                       "wb=openpyxl.load_workbook(sys.argv[1])\n"
+                                       "for r in sys.argv[2:]: wb.worksheets[1].merge_cells(r)\n"
+                                       "wb.save(sys.argv[1])\n"),
+                        path} +
+                ranges);
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A cell that a merged range or a spilled array left without a value of its own is never read as "no
+// conflict" nor as the end of a list: the import and the check refuse the workbook, naming the range.
+TEST(PhaseplannerHeadlessCheck, AMergedOrSpilledReadCellRefusesTheWorkbook) {
+    if (!QFile::exists(kTool)) GTEST_SKIP() << "tool not built";
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("czasy.xlsx"));
+    const QString program = writeSmallProgram(dir);
+    const QString head = QStringLiteral("Błąd w danych arkusza Excel!\nKomórki ");
+    const QString merged = QStringLiteral(" arkusza \"MATRYCA KOLIZJI\" są scalone, a program czyta z nich dane (");
+    const struct {
+        std::function<bool()> damage;
+        QString named;
+    } cases[] = {
+        // P1 -> K2 (E9, 7 s) emptied by a merge with the diagonal left of it.
+        {[&] { return mergeAsScript(book, {QStringLiteral("D9:E9")}); },
+         head + QStringLiteral("D9:E9") + merged + QStringLiteral("matryca kolizji i wykaz grup)")},
+        // K2's phases (T9) emptied by a merge with K1's.
+        {[&] { return mergeAsScript(book, {QStringLiteral("T8:T9")}); },
+         head + QStringLiteral("T8:T9") + merged + QStringLiteral("zestawy faz)")},
+        // An array typed above the matrix spills into column E: P1 -> K2 holds the array's cached 7.
+        {[&] {
+             RewriteCell(book, 2, 5, 5, 0);
+             return RewriteCellsAsForeignProgram(
+                 book, {{"E5", QStringLiteral("<f t=\"array\" ref=\"E5:E10\">_xlfn.SEQUENCE(6)</f>"), "0", ""}});
+         },
+         head + QStringLiteral("E5:E10 arkusza \"MATRYCA KOLIZJI\" są wynikiem formuły tablicowej "
+                               "\"=_xlfn.SEQUENCE(6)\", a program czyta z nich dane (matryca kolizji i wykaz grup)")},
+    };
+    for (const auto& c : cases) {
+        WriteIntergreenBook(SmallBook(), book);
+        ASSERT_TRUE(c.damage());
+        ToolRun r = runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"),
+                             QStringLiteral("--import"), book});
+        EXPECT_EQ(r.exitCode, 1) << c.named.toStdString();
+        EXPECT_TRUE(r.err.contains(c.named)) << r.err.toStdString();
+        r = runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"), QStringLiteral("--draw"),
+                     program, QStringLiteral("--check"), book});
+        EXPECT_EQ(r.exitCode, 1) << c.named.toStdString();
+        EXPECT_TRUE(r.err.contains(c.named)) << r.err.toStdString();
+        EXPECT_TRUE(pairLines(r.out).isEmpty()) << r.out.toStdString();
+    }
+    // An array of one cell spills nowhere: it is named as a formula not computed, as any other.
+    WriteIntergreenBook(SmallBook(), book);
+    ASSERT_TRUE(RewriteCellsAsForeignProgram(
+        book, {{"E9", QStringLiteral("<f t=\"array\" ref=\"E9\">_xlfn.SEQUENCE(1)</f>"), "7", ""}}));
+    const ToolRun r = runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"),
+                               QStringLiteral("--import"), book});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Błąd w danych arkusza Excel!\nKomórka matrycy kolizji E9 zawiera "
+                                              "formułę, której nie można obliczyć")))
+        << r.err.toStdString();
 }
 
 }  // namespace phaseplanner::test

@@ -271,3 +271,30 @@ TEST(IntergreenCheck, GroupsDifferingFromTheWorkbookAtTheirPositionAreListed) {
               "grupa 5: w programie \"K5\", w skoroszycie brak grupy - jej par nie sprawdzono\n"
               "Komórek matrycy kolizji bez poprawnego czasu: 1 - tych par nie sprawdzono.");
 }
+
+// The pairs at fault, each ordered pair once at its shortest, the first few of them; none: no text.
+TEST(IntergreenCheck, FaultyPairsAreCountedOnceAndTheFirstNamed) {
+    const std::vector<GroupRecord> g{Group(KindVehicle, "K1", {{0, 10}}), Group(KindPedestrian, "P2", {{20, 10}}),
+                                     Group(KindTramOrArrow, "T3", {{40, 10}})};
+    IntergreenCheckResult r;
+    EXPECT_TRUE(FaultyPairsText(r, g).isEmpty());
+    auto pair = [](int from, int to, int measured, int required) {
+        MeasuredIntergreen m;
+        m.From = from;
+        m.To = to;
+        m.Measured = measured;
+        m.Required = required;
+        return m;
+    };
+    r.Reported = {pair(0, 1, 5, 5), pair(1, 2, -15, 5), pair(2, 0, 2, 4),
+                  pair(1, 2, 3, 5), pair(1, 2, -20, 5), pair(1, 0, 1, 4)};
+    EXPECT_EQ(FaultyPairsText(r, g), "Par grup ze zbyt krótkim czasem międzyzielonym: 3\n"
+                                     "2P → 3T: zmierzony -20 s, wymagany 5 s\n"
+                                     "3T → 1K: zmierzony 2 s, wymagany 4 s\n"
+                                     "2P → 1K: zmierzony 1 s, wymagany 4 s");
+    EXPECT_EQ(FaultyPairsText(r, g, 1), "Par grup ze zbyt krótkim czasem międzyzielonym: 3\n"
+                                        "2P → 3T: zmierzony -20 s, wymagany 5 s\n"
+                                        "… i 2 dalszych.");
+    r.Reported = {pair(0, 1, 5, 5)};
+    EXPECT_TRUE(FaultyPairsText(r, g).isEmpty());
+}

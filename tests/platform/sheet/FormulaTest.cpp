@@ -126,6 +126,9 @@ TEST(SheetFormulaEval, PrecedenceFollowsTheSpreadsheet) {
     EXPECT_EQ(eval("=-2^2"), Value(4.0));
     EXPECT_EQ(eval("=2+3*4"), Value(14.0));
     EXPECT_EQ(eval("=2^3^2"), Value(64.0));
+    EXPECT_EQ(eval("=2*3^2"), Value(18.0));  // "^" binds tighter than "*" and "/" on either side
+    EXPECT_EQ(eval("=8/2^2"), Value(2.0));
+    EXPECT_EQ(eval("=2^3*2"), Value(16.0));
     EXPECT_EQ(eval("=1+2&\"x\""), Value(QStringLiteral("3x")));
     EXPECT_EQ(eval("=1+2>2"), Value(true));
     EXPECT_EQ(eval("=50%*A1"), Value(1.0));

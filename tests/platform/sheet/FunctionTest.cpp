@@ -178,6 +178,25 @@ TEST_F(SheetFunctions, ReferencesFromTextAndMovedReferencesFollowTheirCells) {
     EXPECT_EQ(ws->range("J2").value(), Value(85.0));
 }
 
+// A chain of INDIRECT running against the cell order, however long, is computed from its end: each
+// cell after the cell it reads; one reading itself through INDIRECT is a circular reference.
+TEST_F(SheetFunctions, AnIndirectChainIsComputedWhateverItsLength) {
+    const int length = 40;
+    for (int row = 1; row <= length; ++row)
+        ws->cells(row, 20).setFormula(QStringLiteral("=INDIRECT(\"T%1\")+1").arg(row + 1));
+    ws->cells(length + 1, 20).setValue(1000.0);
+    for (int row = 1; row <= length; ++row) ws->cell(row, 20)->value = Value(-1.0);  // as a stale file holds
+    book->calculate();
+    for (int row = 1; row <= length; ++row) {
+        EXPECT_EQ(ws->cells(row, 20).value(), Value(1000.0 + length + 1 - row)) << row;
+        EXPECT_FALSE(ws->cell(row, 20)->uncomputed) << row;
+    }
+    ws->range("U1").setFormula(QStringLiteral("=INDIRECT(\"U1\")+1"));
+    book->calculate();
+    EXPECT_EQ(ws->range("U1").value(), Value(ErrorCode::Ref));
+    EXPECT_TRUE(ws->cell(1, 21)->circular);
+}
+
 TEST_F(SheetFunctions, ACircularReferenceIsMarkedAsSuchUntilBroken) {
     ws->range("E1").setFormula(QStringLiteral("=E2+1"));
     ws->range("E2").setFormula(QStringLiteral("=E1+1"));

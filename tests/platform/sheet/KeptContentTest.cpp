@@ -62,30 +62,54 @@ TEST(SheetDefinedNames, NamesInFormulasEvaluateAndFollowTheirCells) {
     EXPECT_EQ(s1.range("A1").formula(), "=zolty*2");
 }
 
-// INDIRECT of a name is one level of the sixteen names may nest: a chain of fifteen names behind it
-// reaches its cell, one of sixteen is no reference.
-TEST(SheetDefinedNames, AChainOfNamesReachedThroughIndirectGoesToTheNestingLimit) {
+// Names within names go as deep as the evaluation's path allows, through INDIRECT too: 17 as Excel
+// computes, and 500; a chain past the path is no value (#NAME?), and from a file it is kept with the
+// file's value, marked as not computed.
+TEST(SheetDefinedNames, AChainOfNamesGoesAsDeepAsTheEvaluationPath) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("names.xlsx"));
+    {
+        Application app;
+        Workbook& b = app.workbooks().add();
+        Worksheet& s = b.worksheets(1);
+        s.range("X9").setValue(7.0);
+        // Krok_1 .. Krok_17, Dalej_1 .. Dalej_500 and Dlugi_1 .. Dlugi_2100, each naming the next,
+        // the last Arkusz1!$X$9.
+        const auto chain = [&b](const QString& prefix, int length) {
+            for (int i = 1; i <= length; ++i)
+                b.names().push_back(
+                    {prefix + QString::number(i),
+                     -1,
+                     i < length ? prefix + QString::number(i + 1) : QStringLiteral("Arkusz1!$X$9"),
+                     {}});
+        };
+        chain(QStringLiteral("Krok_"), 17);
+        chain(QStringLiteral("Dalej_"), 500);
+        chain(QStringLiteral("Dlugi_"), 2100);
+        s.range("A1").setFormula(QStringLiteral("=Krok_1*2"));
+        s.range("A2").setFormula(QStringLiteral("=INDIRECT(\"Krok_1\")"));
+        s.range("A3").setFormula(QStringLiteral("=Dalej_1"));
+        s.range("A4").setFormula(QStringLiteral("=INDIRECT(\"Dalej_1\")"));
+        s.range("A5").setFormula(QStringLiteral("=1+Dlugi_1"));  // the name past another node
+        EXPECT_EQ(s.range("A1").value(), Value(14.0));
+        EXPECT_EQ(s.range("A2").value(), Value(7.0));
+        EXPECT_EQ(s.range("A3").value(), Value(7.0));
+        EXPECT_EQ(s.range("A4").value(), Value(7.0));
+        EXPECT_EQ(s.range("A5").value(), Value(ErrorCode::Name));
+        // The last cell of a long chain is a precedent like any other.
+        s.range("X9").setValue(8.0);
+        EXPECT_EQ(s.range("A3").value(), Value(8.0));
+        b.saveAs(file);
+    }
     Application app;
-    Workbook& b = app.workbooks().add();
+    Workbook& b = app.workbooks().open(file);
     Worksheet& s = b.worksheets(1);
-    s.range("X9").setValue(7.0);
-    // Krok_1 .. Krok_15 and Dalej_1 .. Dalej_16, each naming the next, the last Arkusz1!$X$9.
-    const auto chain = [&b](const QString& prefix, int length) {
-        for (int i = 1; i <= length; ++i)
-            b.names().push_back(
-                {prefix + QString::number(i),
-                 -1,
-                 i < length ? prefix + QString::number(i + 1) : QStringLiteral("Arkusz1!$X$9"),
-                 {}});
-    };
-    chain(QStringLiteral("Krok_"), 15);
-    chain(QStringLiteral("Dalej_"), 16);
-    s.range("A1").setFormula(QStringLiteral("=INDIRECT(\"Krok_1\")*2"));
-    s.range("A2").setFormula(QStringLiteral("=INDIRECT(\"Dalej_1\")"));
-    s.range("A3").setFormula(QStringLiteral("=Dalej_1"));
-    EXPECT_EQ(s.range("A1").value(), Value(14.0));
-    EXPECT_EQ(s.range("A2").value(), Value(ErrorCode::Ref));
-    EXPECT_EQ(s.range("A3").value(), Value(7.0));  // without INDIRECT the sixteen names are within it
+    for (const char* computed : {"A1", "A3"}) {
+        EXPECT_TRUE(s.cell(s.range(computed).row(), 1)->formula) << computed;
+        EXPECT_FALSE(s.cell(s.range(computed).row(), 1)->kept) << computed;
+    }
+    EXPECT_FALSE(s.cell(5, 1)->formula);
+    EXPECT_TRUE(s.cell(5, 1)->kept);
 }
 
 TEST(SheetDefinedNames, FileFormulasUsingNamesAreComputed) {
