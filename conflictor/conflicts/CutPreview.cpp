@@ -35,20 +35,32 @@ StreamBoxes boxesOf(const StreamRecord& r) {
     for (int k = 1; k <= count; ++k) {
         SegmentRecord s = r.Segments[size_t(k)];
         ComputeSegmentBounds(s);
-        out.parts.push_back(common::MakeToleranceBox({s.Bounds1, s.Bounds2}));
+        out.parts.push_back(common::MakeTouchBox({s.Bounds1, s.Bounds2}));
         if (std::isnan(s.Bounds1.X) || std::isnan(s.Bounds1.Y) || std::isnan(s.Bounds2.X) || std::isnan(s.Bounds2.Y))
             unbounded = true;
         whole.Corner1 = {std::min(whole.Corner1.X, s.Bounds1.X), std::min(whole.Corner1.Y, s.Bounds1.Y)};
         whole.Corner2 = {std::max(whole.Corner2.X, s.Bounds2.X), std::max(whole.Corner2.Y, s.Bounds2.Y)};
     }
     if (unbounded) whole = {{-inf, -inf}, {inf, inf}};
-    out.whole = common::MakeToleranceBox(whole);
+    out.whole = common::MakeTouchBox(whole);
     return out;
+}
+
+// Whether a point of the pair (i, j) lies on either component: two components that come within the
+// tolerance next to a point found there (a fillet crossing a lane, then running along it) meet there.
+bool pairPointOnEither(const std::vector<ConflictPointRecord>& points, int j, const SegmentRecord& a,
+                       const SegmentRecord& b) {
+    for (size_t k = 1; k < points.size(); ++k)
+        if (points[k].Stream2 == j &&
+            (IsPointOnComponent(points[k].Position, a) || IsPointOnComponent(points[k].Position, b)))
+            return true;
+    return false;
 }
 
 }  // namespace
 
-std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marked) {
+std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marked,
+                                                  std::vector<UnmarkedTouch>* touches) {
     const int n = int(StreamTable.size());
     auto taken = [marked](int i) { return !marked || (size_t(i) < marked->size() && (*marked)[size_t(i)]); };
     std::vector<StreamBoxes> boxes;
@@ -66,6 +78,13 @@ std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marke
             if (!common::DoExtentsOverlap(boxes[size_t(i)].whole, boxes[size_t(j)].whole)) continue;
             if (common::ArePointsEqual(ri.StartPoint, rj.StartPoint)) continue;
             const std::vector<common::ToleranceBox>& partsJ = boxes[size_t(j)].parts;
+            // Components that come within the tolerance and gave no point themselves: judged once
+            // every point of the pair is known.
+            struct Near {
+                const SegmentRecord *a, *b;
+                PlanePoint place;
+            };
+            std::vector<Near> near;
             for (size_t a = 0; a < boxes[size_t(i)].parts.size(); ++a) {
                 const common::ToleranceBox& boxA = boxes[size_t(i)].parts[a];
                 if (!common::DoExtentsOverlap(boxA, boxes[size_t(j)].whole)) continue;
@@ -74,10 +93,19 @@ std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marke
                 if (sharesHandle(rj, sa.Handle)) continue;
                 for (size_t b = 0; b < partsJ.size(); ++b) {
                     if (!common::DoExtentsOverlap(boxA, partsJ[b])) continue;
-                    for (const PlanePoint& p : FindSegmentCrossings(sa, rj.Segments[b + 1]))
-                        AddConflictPoint(p, points, i, j);
+                    const SegmentRecord& sb = rj.Segments[b + 1];
+                    const std::vector<PlanePoint> found = FindSegmentCrossings(sa, sb);
+                    for (const PlanePoint& p : found) AddConflictPoint(p, points, i, j);
+                    if (!touches || !found.empty()) continue;
+                    if (const ComponentGap gap = MeasureComponentGap(sa, sb); gap.Distance <= common::TouchTolerance)
+                        near.push_back({&sa, &sb, gap.Place});
                 }
             }
+            for (const Near& n : near)
+                if (!pairPointOnEither(points, j, *n.a, *n.b)) {
+                    touches->push_back({i, j, n.place});
+                    break;
+                }
         }
         for (MarkerOfPoint& m : ClassifyConflictPoints(points)) out.push_back(std::move(m));
     }

@@ -1,0 +1,85 @@
+// Merges the cut must see: a fillet joining a lane at a tangent, drawn exactly or a hair short or long
+// of it, anywhere on the map grid, in metres and in millimetres; and a merge drawn with lines only
+// whose meeting the crossing routines cannot see, which the cut names instead of saying it is done.
+#include "CutFixture.h"
+
+#include "automation/DrawingProperties.h"
+
+#include <cmath>
+
+namespace conflictor::test {
+namespace {
+
+using CutTouch = CutFixture;
+
+// How far the fillet's circle stays short of the lane (< 0: crosses it). One short by more than the
+// point tolerance misses the lane (the geometry's own test): its last piece would be a lane of its own
+// beside the other, too near to be one, and "SKALA" would be refused for it.
+const std::vector<double> Gaps = {0, 1e-8, 1e-4, 0.005, 0.0099, -1e-8, -0.005};
+
+TEST_F(CutTouch, AFilletJoiningALaneIsAConflictPointWhereverTheDrawingLies) {
+    for (const double unit : {1.0, 1000.0})
+        for (const PlanePoint o : {PlanePoint{0, 0}, PlanePoint{7.5e8, 5.5e8}, PlanePoint{7.5e9, 5.8e9}}) {
+            SCOPED_TRACE(testing::Message() << "unit " << unit << " at " << o.X << ", " << o.Y);
+            automation::CadApplication.documents().add();
+            ASSERT_TRUE(automation::CheckDocumentOpen(false));
+            EnsureStreamLayers();
+            automation::SetDrawingProperty(QStringLiteral("SKALA"), QString::number(unit));
+            // Each variant a lane and a right turn onto it: down, a fillet of 10 m, along the lane.
+            const double r = 10 * unit;
+            for (size_t v = 0; v < Gaps.size(); ++v) {
+                const double x = o.X + double(v) * 200 * unit, y = o.Y, g = Gaps[v];
+                draw(QStringLiteral("K%1").arg(2 * v + 1), {Line(x - 50 * unit, y, x + 50 * unit, y)});
+                draw(QStringLiteral("K%1").arg(2 * v + 2),
+                     {Line(x - r, y + 40 * unit, x - r, y + r + g), Arc(x, y + r + g, r, Pi, 1.5 * Pi),
+                      Line(x, y + g, x + 40 * unit, y + g)});
+            }
+            drawn();
+            ASSERT_EQ(cut(), CutOutcome::Done) << prompts.messageTexts().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(saidDone());
+            const QList<ConflictMarker> all = markers();
+            for (size_t v = 0; v < Gaps.size(); ++v) {
+                SCOPED_TRACE(testing::Message() << "gap " << Gaps[v]);
+                const double x = o.X + double(v) * 200 * unit, g = Gaps[v];
+                QList<ConflictMarker> pair;
+                for (const ConflictMarker& m : all)
+                    if (m.Stream1 == QStringLiteral("K%1").arg(2 * v + 1)) pair.append(m);
+                ASSERT_EQ(pair.size(), 1);
+                EXPECT_EQ(pair[0].Stream2, QStringLiteral("K%1").arg(2 * v + 2));
+                EXPECT_EQ(pair[0].Kind, 3);
+                // On the lane and on the fillet: where the fillet ends when it touches, where it
+                // crosses the lane when it is long (the two crossings of a fillet long by less than
+                // its angle window are one touching point).
+                const PlanePoint p = pair[0].Position;
+                EXPECT_TRUE(common::IsPointOnSegment(p, {x - 50 * unit, o.Y}, {x + 50 * unit, o.Y}));
+                EXPECT_TRUE(common::IsPointOnArc(p, {x, o.Y + r + g}, r, Pi, 1.5 * Pi));
+                EXPECT_LE(std::fabs(p.X - x), g >= 0 ? 0.01 : std::sqrt(-2 * r * g) + 0.01);
+            }
+        }
+}
+
+// A lines-only merge: a diagonal ending on the lane and a last piece along it. Drawn exactly, the
+// meeting is a point; drawn 0.005 short, the routines find none (the diagonal's end lies past their
+// tolerance), and the cut names the pair and the place rather than report itself done.
+TEST_F(CutTouch, ALinesOnlyMergeTheRoutinesMissIsNamedAndTheCutIsIncomplete) {
+    for (const double x : {0.0, 1000.0}) {
+        const double g = x == 0 ? 0 : 0.005;
+        draw(QStringLiteral("K%1").arg(x == 0 ? 1 : 3), {Line(x, 0, x + 200, 0)});
+        draw(QStringLiteral("K%1").arg(x == 0 ? 2 : 4),
+             {Line(x + 50, 50, x + 100, g), Line(x + 100, g, x + 200, g)});
+    }
+    drawn();
+    EXPECT_EQ(cut(), CutOutcome::Incomplete);
+    EXPECT_FALSE(saidDone());
+    const QList<ConflictMarker> m = markers();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_NEAR(m[0].Position.X, 100, 1e-6);
+    const QString said = prompts.messageTexts().join(QLatin1Char('\n'));
+    EXPECT_TRUE(said.contains(QStringLiteral("Cięcie nie zostało ukończone"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("K3 i K4 (stykają się bez punktu kolizji w pobliżu 1100.00, 0.00)")))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("K1 i K2"))) << said.toStdString();
+}
+
+}  // namespace
+}  // namespace conflictor::test
