@@ -97,7 +97,8 @@ std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marke
                     const std::vector<PlanePoint> found = FindSegmentCrossings(sa, sb);
                     for (const PlanePoint& p : found) AddConflictPoint(p, points, i, j);
                     if (!touches || !found.empty()) continue;
-                    if (const ComponentGap gap = MeasureComponentGap(sa, sb); gap.Distance <= common::TouchTolerance)
+                    if (const ComponentGap gap = MeasureComponentGap(sa, sb);
+                        gap.Distance <= common::TouchTolerance)
                         near.push_back({&sa, &sb, gap.Place});
                 }
             }

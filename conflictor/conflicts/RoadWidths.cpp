@@ -95,7 +95,8 @@ std::vector<MeasuredLength> nearestLanes() {
                     const double d = sideBySide(la, lb, MaxLaneAngle);
                     // Within the point tolerance a stream drawn along another's lane lies on it: the
                     // same lane (a merge's last piece), no neighbour.
-                    if (d <= std::max(common::TouchTolerance, 1e-6 * std::max(la.Length, lb.Length))) continue;
+                    if (d <= std::max(common::TouchTolerance, 1e-6 * std::max(la.Length, lb.Length)))
+                        continue;
                     if (best.Units < 0 || d < best.Units) best = {pairName(a, b), d, LengthKind::LaneSpacing};
                 }
             }

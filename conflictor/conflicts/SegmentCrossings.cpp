@@ -21,8 +21,7 @@ PlanePoint nearestOnLine(const PlanePoint& p, const SegmentRecord& s) {
     const double dx = s.EndPoint.X - s.StartPoint.X, dy = s.EndPoint.Y - s.StartPoint.Y;
     const double len2 = dx * dx + dy * dy;
     if (len2 == 0) return s.StartPoint;
-    const double t =
-        std::clamp(((p.X - s.StartPoint.X) * dx + (p.Y - s.StartPoint.Y) * dy) / len2, 0.0, 1.0);
+    const double t = std::clamp(((p.X - s.StartPoint.X) * dx + (p.Y - s.StartPoint.Y) * dy) / len2, 0.0, 1.0);
     return {s.StartPoint.X + t * dx, s.StartPoint.Y + t * dy};
 }
 

@@ -92,15 +92,16 @@ TEST(CommonIntersectTouch, AFilletShortOfTheLaneByThePointToleranceTouchesItWher
         double gap;  // > 0: short of the lane, < 0: long
         bool meets;
     };
-    const std::vector<Variant> variants = {{0, true},     {1e-8, true},  {1e-4, true},  {0.005, true},
+    const std::vector<Variant> variants = {{0, true},      {1e-8, true},   {1e-4, true},  {0.005, true},
                                            {0.0099, true}, {0.011, false}, {-1e-8, true}, {-0.005, true}};
     for (const double unit : {1.0, 1000.0})
         for (const PlanePoint o : {PlanePoint{0, 0}, PlanePoint{7.5e8, 5.5e8}, PlanePoint{7.5e9, 5.8e9}})
             for (const double turn : {0.0, deg(37), deg(200)})
                 for (const int lane : {0, 1, -1})  // a line; an arc touched from outside, from inside
                     for (const Variant& v : variants) {
-                        SCOPED_TRACE(testing::Message() << "unit " << unit << " at " << o.X << ", " << o.Y << " turn "
-                                                        << turn << " lane " << lane << " gap " << v.gap);
+                        SCOPED_TRACE(testing::Message()
+                                     << "unit " << unit << " at " << o.X << ", " << o.Y << " turn " << turn
+                                     << " lane " << lane << " gap " << v.gap);
                         // In the figure's own axes: the lane runs along x through the origin, the
                         // fillet comes down from the left and ends at its lowest point.
                         auto at = [&](double x, double y) {
@@ -111,7 +112,8 @@ TEST(CommonIntersectTouch, AFilletShortOfTheLaneByThePointToleranceTouchesItWher
                         const PlaneArc fillet{at(0, r + v.gap), r, std::fmod(kPi + turn, 2 * kPi),
                                               std::fmod(1.5 * kPi + turn, 2 * kPi)};
                         const PlanePoint laneCentre = at(0, lane > 0 ? -big : big);
-                        const PlaneArc laneArc{laneCentre, big, std::fmod(turn + (lane > 0 ? 0.4 * kPi : 1.4 * kPi), 2 * kPi),
+                        const PlaneArc laneArc{laneCentre, big,
+                                               std::fmod(turn + (lane > 0 ? 0.4 * kPi : 1.4 * kPi), 2 * kPi),
                                                std::fmod(turn + (lane > 0 ? 0.6 * kPi : 1.6 * kPi), 2 * kPi)};
                         const PlaneSegment laneLine{at(-50 * unit, 0), at(50 * unit, 0)};
                         const PlanePointPair found = lane == 0
@@ -119,7 +121,8 @@ TEST(CommonIntersectTouch, AFilletShortOfTheLaneByThePointToleranceTouchesItWher
                                                          : IntersectCircles(laneArc, fillet);
                         std::vector<PlanePoint> met;
                         for (const PlanePoint& p : {found.First, found.Second}) {
-                            const bool onLane = lane == 0 ? IsPointOnSegment(p, laneLine) : IsPointOnArc(p, laneArc);
+                            const bool onLane =
+                                lane == 0 ? IsPointOnSegment(p, laneLine) : IsPointOnArc(p, laneArc);
                             if (onLane && IsPointOnArc(p, fillet)) met.push_back(p);
                         }
                         ASSERT_EQ(met.size(), v.meets ? 1u : 0u);
@@ -265,8 +268,7 @@ TEST(CommonBoundingBoxes, ToleranceBoxesOverlapExactlyAsPlainOnes) {
     std::vector<PlaneBox> boxes;
     for (double x1 : values)
         for (double x2 : {1.0, 1 + 1e-9, 2.0, -1.0, 1e17, nan})
-            for (double y1 : {0.0, 1.0, 1 + 5e-10})
-                boxes.push_back({{x1, y1}, {x2, y1 + 1}});
+            for (double y1 : {0.0, 1.0, 1 + 5e-10}) boxes.push_back({{x1, y1}, {x2, y1 + 1}});
     int overlapping = 0;
     for (const PlaneBox& a : boxes)
         for (const PlaneBox& b : boxes) {

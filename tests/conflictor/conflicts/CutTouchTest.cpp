@@ -35,7 +35,8 @@ TEST_F(CutTouch, AFilletJoiningALaneIsAConflictPointWhereverTheDrawingLies) {
                       Line(x, y + g, x + 40 * unit, y + g)});
             }
             drawn();
-            ASSERT_EQ(cut(), CutOutcome::Done) << prompts.messageTexts().join(QStringLiteral(" | ")).toStdString();
+            ASSERT_EQ(cut(), CutOutcome::Done)
+                << prompts.messageTexts().join(QStringLiteral(" | ")).toStdString();
             EXPECT_TRUE(saidDone());
             const QList<ConflictMarker> all = markers();
             for (size_t v = 0; v < Gaps.size(); ++v) {
@@ -76,7 +77,8 @@ TEST_F(CutTouch, ALinesOnlyMergeTheRoutinesMissIsNamedAndTheCutIsIncomplete) {
     EXPECT_NEAR(m[0].Position.X, 100, 1e-6);
     const QString said = prompts.messageTexts().join(QLatin1Char('\n'));
     EXPECT_TRUE(said.contains(QStringLiteral("Cięcie nie zostało ukończone"))) << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("K3 i K4 (stykają się bez punktu kolizji w pobliżu 1100.00, 0.00)")))
+    EXPECT_TRUE(
+        said.contains(QStringLiteral("K3 i K4 (stykają się bez punktu kolizji w pobliżu 1100.00, 0.00)")))
         << said.toStdString();
     EXPECT_FALSE(said.contains(QStringLiteral("K1 i K2"))) << said.toStdString();
 }
