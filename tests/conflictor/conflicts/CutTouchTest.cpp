@@ -4,6 +4,10 @@
 #include "CutFixture.h"
 
 #include "automation/DrawingProperties.h"
+#include "platform/cad/engine/Database.h"
+#include "platform/cad/engine/Entity.h"
+#include "platform/cad/engine/Ocs.h"
+#include "platform/cad/model/ObjectModel.h"
 
 #include <cmath>
 
@@ -57,6 +61,47 @@ TEST_F(CutTouch, AFilletJoiningALaneIsAConflictPointWhereverTheDrawingLies) {
                 EXPECT_LE(std::fabs(p.X - x), g >= 0 ? 0.01 : std::sqrt(-2 * r * g) + 0.01);
             }
         }
+}
+
+// The fillet's arc on a plane tilted by (1e-4, 0, 1), as a file writes it (its centre in its own
+// system): the stream reading takes it as flat, and the cut finds the merge as for the flat arc.
+class CutTouchTilted : public CutFixture {
+protected:
+    void tiltArcOf(const QString& stream, const cad::db::Point3& normal) {
+        const cad::Blocks blocks = doc().blocks();
+        for (int i = 0; i < blocks.count(); ++i) {
+            if (!blocks.itemAt(i).name().endsWith(QLatin1Char('^') + stream)) continue;
+            for (const cad::Entity& e : blocks.itemAt(i).entities()) {
+                if (e.objectName() != QLatin1String("AcDbArc")) continue;
+                cad::db::Entity* arc = cad_->model().activeDocument()->db->entity(e.handle());
+                auto& d = arc->as<cad::db::ArcData>();
+                arc->normal = normal;
+                d.center = cad::db::Ocs(normal).fromWorld(d.center);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no arc in " << stream.toStdString();
+    }
+};
+
+TEST_F(CutTouchTilted, AFilletOnAPlaneReadAsFlatMeetsTheLane) {
+    for (const double unit : {1.0, 1000.0}) {
+        SCOPED_TRACE(unit);
+        automation::CadApplication.documents().add();
+        ASSERT_TRUE(automation::CheckDocumentOpen(false));
+        EnsureStreamLayers();
+        automation::SetDrawingProperty(QStringLiteral("SKALA"), QString::number(unit));
+        const double r = 10 * unit;
+        draw(QStringLiteral("K1"), {Line(-50 * unit, 0, 50 * unit, 0)});
+        draw(QStringLiteral("K2"),
+             {Line(-r, 40 * unit, -r, r), Arc(0, r, r, Pi, 1.5 * Pi), Line(0, 0, 40 * unit, 0)});
+        tiltArcOf(QStringLiteral("K2"), {1e-4, 0, 1});
+        drawn();
+        ASSERT_EQ(cut(), CutOutcome::Done) << prompts.messageTexts().join(QStringLiteral(" | ")).toStdString();
+        const QList<ConflictMarker> m = markers();
+        ASSERT_EQ(m.size(), 1);
+        EXPECT_LT(common::GetDistance(m[0].Position, {0, 0}), 0.01);
+    }
 }
 
 // A lines-only merge: a diagonal ending on the lane and a last piece along it. Drawn exactly, the
