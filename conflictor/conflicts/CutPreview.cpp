@@ -57,6 +57,13 @@ bool pairPointOnEither(const std::vector<ConflictPointRecord>& points, int j, co
     return false;
 }
 
+// Two parallel lines run along each other (one lane drawn twice), which is no meeting of its own:
+// where they meet is where one of them comes in at an angle.
+bool runAlong(const SegmentRecord& a, const SegmentRecord& b) {
+    return a.IsLine && b.IsLine &&
+           common::IsMissingPoint(common::IntersectLines(a.StartPoint, a.EndPoint, b.StartPoint, b.EndPoint));
+}
+
 }  // namespace
 
 std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marked,
@@ -96,7 +103,7 @@ std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marke
                     const SegmentRecord& sb = rj.Segments[b + 1];
                     const std::vector<PlanePoint> found = FindSegmentCrossings(sa, sb);
                     for (const PlanePoint& p : found) AddConflictPoint(p, points, i, j);
-                    if (!touches || !found.empty()) continue;
+                    if (!touches || !found.empty() || runAlong(sa, sb)) continue;
                     if (const ComponentGap gap = MeasureComponentGap(sa, sb);
                         gap.Distance <= common::TouchTolerance)
                         near.push_back({&sa, &sb, gap.Place});
