@@ -46,28 +46,9 @@ StreamBoxes boxesOf(const StreamRecord& r) {
     return out;
 }
 
-// Whether a point of the pair (i, j) lies on either component: two components that come within the
-// tolerance next to a point found there (a fillet crossing a lane, then running along it) meet there.
-bool pairPointOnEither(const std::vector<ConflictPointRecord>& points, int j, const SegmentRecord& a,
-                       const SegmentRecord& b) {
-    for (size_t k = 1; k < points.size(); ++k)
-        if (points[k].Stream2 == j &&
-            (IsPointOnComponent(points[k].Position, a) || IsPointOnComponent(points[k].Position, b)))
-            return true;
-    return false;
-}
-
-// Two parallel lines run along each other (one lane drawn twice), which is no meeting of its own:
-// where they meet is where one of them comes in at an angle.
-bool runAlong(const SegmentRecord& a, const SegmentRecord& b) {
-    return a.IsLine && b.IsLine &&
-           common::IsMissingPoint(common::IntersectLines(a.StartPoint, a.EndPoint, b.StartPoint, b.EndPoint));
-}
-
 }  // namespace
 
-std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marked,
-                                                  std::vector<UnmarkedTouch>* touches) {
+std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marked) {
     const int n = int(StreamTable.size());
     auto taken = [marked](int i) { return !marked || (size_t(i) < marked->size() && (*marked)[size_t(i)]); };
     std::vector<StreamBoxes> boxes;
@@ -85,13 +66,6 @@ std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marke
             if (!common::DoExtentsOverlap(boxes[size_t(i)].whole, boxes[size_t(j)].whole)) continue;
             if (common::ArePointsEqual(ri.StartPoint, rj.StartPoint)) continue;
             const std::vector<common::ToleranceBox>& partsJ = boxes[size_t(j)].parts;
-            // Components that come within the tolerance and gave no point themselves: judged once
-            // every point of the pair is known.
-            struct Near {
-                const SegmentRecord *a, *b;
-                PlanePoint place;
-            };
-            std::vector<Near> near;
             for (size_t a = 0; a < boxes[size_t(i)].parts.size(); ++a) {
                 const common::ToleranceBox& boxA = boxes[size_t(i)].parts[a];
                 if (!common::DoExtentsOverlap(boxA, boxes[size_t(j)].whole)) continue;
@@ -100,20 +74,10 @@ std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marke
                 if (sharesHandle(rj, sa.Handle)) continue;
                 for (size_t b = 0; b < partsJ.size(); ++b) {
                     if (!common::DoExtentsOverlap(boxA, partsJ[b])) continue;
-                    const SegmentRecord& sb = rj.Segments[b + 1];
-                    const std::vector<PlanePoint> found = FindSegmentCrossings(sa, sb);
-                    for (const PlanePoint& p : found) AddConflictPoint(p, points, i, j);
-                    if (!touches || !found.empty() || runAlong(sa, sb)) continue;
-                    if (const ComponentGap gap = MeasureComponentGap(sa, sb);
-                        gap.Distance <= common::TouchTolerance)
-                        near.push_back({&sa, &sb, gap.Place});
+                    for (const PlanePoint& p : FindSegmentCrossings(sa, rj.Segments[b + 1]))
+                        AddConflictPoint(p, points, i, j);
                 }
             }
-            for (const Near& n : near)
-                if (!pairPointOnEither(points, j, *n.a, *n.b)) {
-                    touches->push_back({i, j, n.place});
-                    break;
-                }
         }
         for (MarkerOfPoint& m : ClassifyConflictPoints(points)) out.push_back(std::move(m));
     }

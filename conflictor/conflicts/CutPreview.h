@@ -14,14 +14,6 @@ namespace conflictor {
 // them: the crossings of their components, none for two streams with a common start, each point
 // once per pair, divided into markers as the cut divides them. With `marked` (one entry per stream
 // of the table) only the pairs of two marked streams, as the cut of the selected streams pairs them.
-// With `touches`, also every pair of streams with two components within TouchTolerance of each
-// other (the distance measured, not the routines' answer) where no point of the pair lies on either:
-// a meeting the crossing routines did not see. One entry per pair, at the first such place.
-struct UnmarkedTouch {
-    int Stream1 = -1, Stream2 = -1;
-    PlanePoint Place;
-};
-std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marked = nullptr,
-                                                  std::vector<UnmarkedTouch>* touches = nullptr);
+std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marked = nullptr);
 
 }  // namespace conflictor

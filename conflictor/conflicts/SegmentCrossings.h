@@ -11,14 +11,6 @@ namespace conflictor {
 // The crossing points of the two components, at most two (a line through an arc, two arcs), in the
 // order the geometry routines give them; a second candidate within 0.01 of the first is dropped.
 std::vector<PlanePoint> FindSegmentCrossings(const SegmentRecord& a, const SegmentRecord& b);
-// How near two components come: the shortest distance between them (0 where they cross) and the
-// place half-way between their nearest points. Measured exactly, without the tolerances of the
-// crossing routines, so that it sees what they miss.
-struct ComponentGap {
-    double Distance;
-    PlanePoint Place;
-};
-ComponentGap MeasureComponentGap(const SegmentRecord& a, const SegmentRecord& b);
 // Whether the point lies on the component (drawing tolerance).
 bool IsPointOnComponent(const PlanePoint& p, const SegmentRecord& s);
 

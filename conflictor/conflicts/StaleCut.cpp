@@ -157,10 +157,9 @@ struct MarkerMatch {
     QList<Difference> differences;
 };
 
-MarkerMatch matchMarkers(const QList<ConflictMarker>& markers, const std::vector<bool>* marked,
-                         std::vector<UnmarkedTouch>* touches = nullptr) {
+MarkerMatch matchMarkers(const QList<ConflictMarker>& markers, const std::vector<bool>* marked) {
     MarkerMatch out;
-    out.expected = PreviewConflictMarkers(marked, touches);
+    out.expected = PreviewConflictMarkers(marked);
     auto nameOf = [](int i) { return StreamTable[size_t(i)].Name; };
     QHash<QString, QList<qsizetype>> free;
     for (qsizetype m = 0; m < markers.size(); ++m)
@@ -221,8 +220,7 @@ QStringList CheckCutPoints(const std::vector<bool>& marked) {
     QList<ConflictMarker> markers;
     for (const ConflictMarker& m : ReadConflictMarkers())
         if (isMarked(m.Stream1) && isMarked(m.Stream2)) markers.append(m);
-    std::vector<UnmarkedTouch> touches;
-    const MarkerMatch match = matchMarkers(markers, &marked, &touches);
+    const MarkerMatch match = matchMarkers(markers, &marked);
     QStringList out;
     for (const auto& [pair, kinds] : pairsOf(match.differences, [](const Difference&) { return true; })) {
         QStringList what;
@@ -231,13 +229,6 @@ QStringList CheckCutPoints(const std::vector<bool>& marked) {
         if (kinds & (1 << Difference::NotSplit)) what << T("strumieni nie podzielono w punkcie kolizji");
         out << pair + QStringLiteral(" (") + what.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
-    // Streams that come within the point tolerance where the crossing routines found no point: the
-    // cut did not see that meeting, and the export would read the pair as no conflict.
-    for (const UnmarkedTouch& t : touches)
-        out << shown(StreamTable[size_t(t.Stream1)].Name) + T(" i ") + shown(StreamTable[size_t(t.Stream2)].Name) +
-                   T(" (stykają się bez punktu kolizji w pobliżu %1, %2)")
-                       .arg(t.Place.X, 0, 'f', 2)
-                       .arg(t.Place.Y, 0, 'f', 2);
     return out;
 }
 

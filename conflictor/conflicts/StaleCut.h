@@ -31,9 +31,7 @@ CutComparison CompareMarkersWithStreams(QList<ConflictMarker>& markers);
 
 // After a cut: the pairs of the marked streams (one entry per stream of the table) whose markers in
 // the drawing differ from the crossings of the streams as cut, each with what differs, in Polish:
-// "K6 i K7 (brak punktu kolizji)"; and the pairs whose components come within the point tolerance
-// of each other where no point of theirs lies, with the place. Empty when the cut marked every
-// crossing it made and missed no meeting.
+// "K6 i K7 (brak punktu kolizji)". Empty when the cut marked every crossing it made.
 QStringList CheckCutPoints(const std::vector<bool>& marked);
 
 // The message of a stale cut: `stopped` (what was stopped), the changes, and what to do.

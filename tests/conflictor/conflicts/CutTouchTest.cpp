@@ -1,6 +1,6 @@
 // Merges the cut must see: a fillet joining a lane at a tangent, drawn exactly or a hair short or long
-// of it, anywhere on the map grid, in metres and in millimetres; and a merge drawn with lines only
-// whose meeting the crossing routines cannot see, which the cut names instead of saying it is done.
+// of it, anywhere on the map grid, in metres and in millimetres, and on a plane tilted so little that
+// the stream reading takes it as flat.
 #include "CutFixture.h"
 
 #include "automation/DrawingProperties.h"
@@ -102,30 +102,6 @@ TEST_F(CutTouchTilted, AFilletOnAPlaneReadAsFlatMeetsTheLane) {
         ASSERT_EQ(m.size(), 1);
         EXPECT_LT(common::GetDistance(m[0].Position, {0, 0}), 0.01);
     }
-}
-
-// A lines-only merge: a diagonal ending on the lane and a last piece along it. Drawn exactly, the
-// meeting is a point; drawn 0.005 short, the routines find none (the diagonal's end lies past their
-// tolerance), and the cut names the pair and the place rather than report itself done.
-TEST_F(CutTouch, ALinesOnlyMergeTheRoutinesMissIsNamedAndTheCutIsIncomplete) {
-    for (const double x : {0.0, 1000.0}) {
-        const double g = x == 0 ? 0 : 0.005;
-        draw(QStringLiteral("K%1").arg(x == 0 ? 1 : 3), {Line(x, 0, x + 200, 0)});
-        draw(QStringLiteral("K%1").arg(x == 0 ? 2 : 4),
-             {Line(x + 50, 50, x + 100, g), Line(x + 100, g, x + 200, g)});
-    }
-    drawn();
-    EXPECT_EQ(cut(), CutOutcome::Incomplete);
-    EXPECT_FALSE(saidDone());
-    const QList<ConflictMarker> m = markers();
-    ASSERT_EQ(m.size(), 1);
-    EXPECT_NEAR(m[0].Position.X, 100, 1e-6);
-    const QString said = prompts.messageTexts().join(QLatin1Char('\n'));
-    EXPECT_TRUE(said.contains(QStringLiteral("Cięcie nie zostało ukończone"))) << said.toStdString();
-    EXPECT_TRUE(
-        said.contains(QStringLiteral("K3 i K4 (stykają się bez punktu kolizji w pobliżu 1100.00, 0.00)")))
-        << said.toStdString();
-    EXPECT_FALSE(said.contains(QStringLiteral("K1 i K2"))) << said.toStdString();
 }
 
 }  // namespace
