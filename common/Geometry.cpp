@@ -14,15 +14,17 @@ namespace {
 constexpr double kTwoPi = 6.28318530717959;
 constexpr double kPi = 3.14159265358979;
 constexpr double kArcAngleTolerance = 1.745329251e-6;  // a ten-thousandth of a degree
-constexpr double kPointTolerance = 0.01;
+constexpr double kPointTolerance = TouchTolerance;
 
 bool missing(double x) {
     return x == MissingCoordinate;
 }
 
-// Relative tolerance under which two crossings merge into one tangent point.
-double tangentTolerance(double size) {
-    return 1e-9 * std::max(1.0, size);
+// Half the distance between two crossings under which they merge into one tangent point: a
+// relative tolerance, or the arc angle window on the circle of radius `radius` where that is more
+// (an arc holds both crossings that its window cannot tell apart, and would count one tangent twice).
+double tangentTolerance(double size, double radius) {
+    return std::max(1e-9 * std::max(1.0, size), kArcAngleTolerance * radius);
 }
 
 // The rounding the largest of the coordinates carries (CoordinateNoise).
@@ -79,13 +81,16 @@ int ExtGcrLin2CirIts(PlanePointPair* out, double x1, double y1, double x2, doubl
     double t0 = -(px * dx + py * dy) / a;
     const double fx = px + t0 * dx, fy = py + t0 * dy;
     double dist = std::hypot(fx, fy);
-    double tol = tangentTolerance(r);
-    // A line that misses or crosses the circle by less than its coordinates' rounding touches it.
+    double tol = tangentTolerance(r, r);
+    // A line that misses the circle by no more than the point tolerance touches it at the foot of
+    // the perpendicular from the centre: that point lies on the line and within the tolerance of the
+    // circle, as a point on a component does. A line that crosses it by less than its coordinates'
+    // rounding touches it, too.
+    if (dist > r + TouchTolerance) return 0;
     const double noise = noiseOf({x1, y1, x2, y2, cx, cy});
-    if (dist > r + std::max(tol, noise)) return 0;
     double h2 = r * r - dist * dist;
     double h = h2 > 0 ? std::sqrt(h2) : 0;
-    if (h <= tol || r - dist <= noise) {
+    if (dist >= r || h <= tol || r - dist <= noise) {
         out->First = {cx + fx, cy + fy};
         return 1;
     }
@@ -105,12 +110,23 @@ int ExtGcrCir2CirIts(PlanePointPair* out, double cx1, double cy1, double r1, dou
     double dx = cx2 - cx1, dy = cy2 - cy1;
     double d = std::hypot(dx, dy);
     if (d == 0) return 0;  // concentric: no crossing, or the same circle
-    double tol = tangentTolerance(r1 + r2);
-    // Circles that miss or cross by less than their centres' rounding touch.
-    const double noise = noiseOf({cx1, cy1, cx2, cy2});
+    double tol = tangentTolerance(r1 + r2, std::min(r1, r2));
     const double outside = d - (r1 + r2), inside = std::fabs(r1 - r2) - d;
-    if (outside > std::max(tol, noise) || inside > std::max(tol, noise)) return 0;
+    // Circles that miss each other by no more than the point tolerance touch, at the middle of the
+    // gap between their nearest points on the line of the centres: within the tolerance of both.
+    if (outside > TouchTolerance || inside > TouchTolerance) return 0;
     double ux = dx / d, uy = dy / d;
+    if (outside >= 0 || inside >= 0) {
+        // Apart: the gap lies towards the other centre. One inside the other: beyond the smaller
+        // circle's centre, seen from the larger one's.
+        const double s1 = outside >= 0 || r1 >= r2 ? r1 : -r1;
+        const double s2 = outside >= 0 ? -r2 : (r1 >= r2 ? r2 : -r2);
+        const double along = (s1 + d + s2) / 2;
+        out->First = {cx1 + along * ux, cy1 + along * uy};
+        return 1;
+    }
+    // Circles that cross by less than their centres' rounding touch.
+    const double noise = noiseOf({cx1, cy1, cx2, cy2});
     double a = (r1 * r1 - r2 * r2 + d * d) / (2 * d);
     double h2 = r1 * r1 - a * a;
     double h = h2 > 0 ? std::sqrt(h2) : 0;

@@ -12,6 +12,10 @@ constexpr double MissingCoordinate = 1.0E+30;
 // A coordinate farther than this from the origin, in drawing units, is no intersection's: the
 // drawing is damaged (1e300 read from a file) and the point comparisons lose their precision.
 constexpr double FarthestCoordinate = 1e10;
+// How far a point may lie from a component and still lie on it. A line or a circle that misses a
+// circle by no more than this touches it, at one point: a fillet drawn to a lane that stops a hair
+// short of it is a merge, wherever the drawing lies.
+constexpr double TouchTolerance = 0.01;
 
 struct PlanePoint {
     double X = 0;
@@ -55,12 +59,16 @@ double ExtClcAglRad(double x1, double y1, double x2, double y2);
 int ExtGcrLin2LinIts(PlanePoint* out, double ax1, double ay1, double ax2, double ay2, double bx1, double by1,
                      double bx2, double by2);
 // crossings of the infinite line and the full circle, First nearer to (x1, y1) along the line;
-// a tangent gives one point (Second missing), and so does a line that misses or crosses the circle
-// by less than the rounding of its coordinates (CoordinateNoise);
+// a tangent gives one point (Second missing), and so does a line that misses the circle by no more
+// than TouchTolerance (the point: the foot of the perpendicular from the centre, on the line) or
+// crosses it by less than the rounding of its coordinates (CoordinateNoise) or so little that its
+// two crossings lie within the arc angle window of each other;
 int ExtGcrLin2CirIts(PlanePointPair* out, double x1, double y1, double x2, double y2, double cx, double cy,
                      double r);
-// crossings of the two full circles; a tangent gives one point (touching by the rounding of the
-// centres, too), concentric circles none.
+// crossings of the two full circles; a tangent gives one point, and so do circles that miss each
+// other by no more than TouchTolerance (the point: the middle of the gap, on the line of the
+// centres) or cross by less than the rounding of the centres or within the arc angle window of the
+// smaller circle; concentric circles none.
 int ExtGcrCir2CirIts(PlanePointPair* out, double cx1, double cy1, double r1, double cx2, double cy2,
                      double r2);
 // Each returns the number of points written. Any missing input point gives missing results.
@@ -114,15 +122,21 @@ struct ToleranceBox {
     // Per axis (0 X, 1 Y): the low and high coordinate, each moved out by its tolerance.
     double lo[2], hi[2];
 };
-inline ToleranceBox MakeToleranceBox(const PlaneBox& b) {
+// `margin`: moved out further on every side, so that two boxes closer than twice it overlap.
+inline ToleranceBox MakeToleranceBox(const PlaneBox& b, double margin = 0) {
     ToleranceBox t;
     const double lo[2] = {b.Corner1.X, b.Corner1.Y};
     const double hi[2] = {b.Corner2.X, b.Corner2.Y};
     for (int k = 0; k < 2; ++k) {
-        t.lo[k] = lo[k] - ExtentsToleranceAt(lo[k]);
-        t.hi[k] = hi[k] + ExtentsToleranceAt(hi[k]);
+        t.lo[k] = lo[k] - (ExtentsToleranceAt(lo[k]) + margin);
+        t.hi[k] = hi[k] + (ExtentsToleranceAt(hi[k]) + margin);
     }
     return t;
+}
+// The box of a component as the cut and its checks take it: two components within TouchTolerance
+// of each other may touch, so their boxes overlap.
+inline ToleranceBox MakeTouchBox(const PlaneBox& b) {
+    return MakeToleranceBox(b, TouchTolerance / 2);
 }
 // Apart only where one widened box ends before the other begins; a comparison with a coordinate
 // that is no number is false, so such a box is apart from none. Each axis is taken whole (no early

@@ -268,8 +268,9 @@ void cutPair(int i, int j, std::vector<ConflictPointRecord>& points, CutContext&
     // of components. Overlapping within the tolerance grows with the boxes, so nothing that overlaps
     // is passed over; a split may move a component's ends within its tolerance, so the other
     // stream's box is taken again after one.
-    common::PlaneBox boxJ = streamBox(StreamTable[size_t(j)]);
-    if (!common::DoExtentsOverlap(streamBox(StreamTable[size_t(i)]), boxJ)) {
+    // The boxes are widened by half the touch tolerance: components that touch overlap.
+    common::ToleranceBox boxJ = common::MakeTouchBox(streamBox(StreamTable[size_t(j)]));
+    if (!common::DoExtentsOverlap(common::MakeTouchBox(streamBox(StreamTable[size_t(i)])), boxJ)) {
         pacer.serve();
         return;
     }
@@ -279,17 +280,18 @@ void cutPair(int i, int j, std::vector<ConflictPointRecord>& points, CutContext&
     auto takeBoxesJ = [&] {
         const int countJ = std::min(StreamTable[size_t(j)].SegmentCount, MaxSegments);
         for (int b = 1; b <= countJ; ++b)
-            boxesJ[size_t(b - 1)] = common::MakeToleranceBox({segmentsJ[b].Bounds1, segmentsJ[b].Bounds2});
+            boxesJ[size_t(b - 1)] = common::MakeTouchBox({segmentsJ[b].Bounds1, segmentsJ[b].Bounds2});
     };
     bool boxesTaken = false;
     bool splitMade = false;
     for (int a = 1; a <= std::min(StreamTable[size_t(i)].SegmentCount, MaxSegments); ++a) {
         if (splitMade) {
-            boxJ = streamBox(StreamTable[size_t(j)]);
+            boxJ = common::MakeTouchBox(streamBox(StreamTable[size_t(j)]));
             boxesTaken = false;
             splitMade = false;
         }
-        if (!common::DoExtentsOverlap({segmentsI[a].Bounds1, segmentsI[a].Bounds2}, boxJ)) {
+        common::ToleranceBox boxA = common::MakeTouchBox({segmentsI[a].Bounds1, segmentsI[a].Bounds2});
+        if (!common::DoExtentsOverlap(boxA, boxJ)) {
             pacer.serve();
             continue;
         }
@@ -299,7 +301,6 @@ void cutPair(int i, int j, std::vector<ConflictPointRecord>& points, CutContext&
             takeBoxesJ();
             boxesTaken = true;
         }
-        common::ToleranceBox boxA = common::MakeToleranceBox({segmentsI[a].Bounds1, segmentsI[a].Bounds2});
         const int countJ = std::min(StreamTable[size_t(j)].SegmentCount, MaxSegments);
         for (int b = 1; b <= countJ; ++b) {
             pacer.serve();
@@ -317,7 +318,7 @@ void cutPair(int i, int j, std::vector<ConflictPointRecord>& points, CutContext&
             }
             // The split components (of either stream, and those they share) have new bounds.
             if (splitHere) {
-                boxA = common::MakeToleranceBox({segmentsI[a].Bounds1, segmentsI[a].Bounds2});
+                boxA = common::MakeTouchBox({segmentsI[a].Bounds1, segmentsI[a].Bounds2});
                 takeBoxesJ();
             }
         }

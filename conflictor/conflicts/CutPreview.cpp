@@ -35,14 +35,14 @@ StreamBoxes boxesOf(const StreamRecord& r) {
     for (int k = 1; k <= count; ++k) {
         SegmentRecord s = r.Segments[size_t(k)];
         ComputeSegmentBounds(s);
-        out.parts.push_back(common::MakeToleranceBox({s.Bounds1, s.Bounds2}));
+        out.parts.push_back(common::MakeTouchBox({s.Bounds1, s.Bounds2}));
         if (std::isnan(s.Bounds1.X) || std::isnan(s.Bounds1.Y) || std::isnan(s.Bounds2.X) || std::isnan(s.Bounds2.Y))
             unbounded = true;
         whole.Corner1 = {std::min(whole.Corner1.X, s.Bounds1.X), std::min(whole.Corner1.Y, s.Bounds1.Y)};
         whole.Corner2 = {std::max(whole.Corner2.X, s.Bounds2.X), std::max(whole.Corner2.Y, s.Bounds2.Y)};
     }
     if (unbounded) whole = {{-inf, -inf}, {inf, inf}};
-    out.whole = common::MakeToleranceBox(whole);
+    out.whole = common::MakeTouchBox(whole);
     return out;
 }
 

@@ -73,7 +73,8 @@ QString pairName(const StreamRecord& a, const StreamRecord& b) {
 }
 
 // Each vehicle stream's nearest neighbour running side by side with it along a straight component,
-// in drawing units; streams sharing a component (spacing 0: one lane) are no neighbours.
+// in drawing units; streams sharing a component or running within the point tolerance of each other
+// (one lane) are no neighbours.
 std::vector<MeasuredLength> nearestLanes() {
     std::vector<MeasuredLength> out;
     for (size_t i = 0; i < StreamTable.size(); ++i) {
@@ -92,7 +93,10 @@ std::vector<MeasuredLength> nearestLanes() {
                     if (!cb.IsLine) continue;
                     const Line2 lb = lineOf(cb.StartPoint, cb.EndPoint);
                     const double d = sideBySide(la, lb, MaxLaneAngle);
-                    if (d <= 1e-6 * std::max(la.Length, lb.Length)) continue;
+                    // Within the point tolerance a stream drawn along another's lane lies on it: the
+                    // same lane (a merge's last piece), no neighbour.
+                    if (d <= std::max(common::TouchTolerance, 1e-6 * std::max(la.Length, lb.Length)))
+                        continue;
                     if (best.Units < 0 || d < best.Units) best = {pairName(a, b), d, LengthKind::LaneSpacing};
                 }
             }

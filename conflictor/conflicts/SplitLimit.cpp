@@ -33,7 +33,7 @@ struct ComponentPoints {
 
 common::ToleranceBox boxOf(SegmentRecord s) {
     ComputeSegmentBounds(s);
-    return common::MakeToleranceBox({s.Bounds1, s.Bounds2});
+    return common::MakeTouchBox({s.Bounds1, s.Bounds2});
 }
 
 bool sharesHandle(const StreamRecord& r, const QString& handle) {

@@ -82,13 +82,61 @@ TEST(CommonIntersectLineCircle, TwoOneOrNoPoints) {
     EXPECT_TRUE(IsMissingPoint(fromMissing.Second));
 }
 
-TEST(CommonIntersectLineCircle, ALineMissingByTheToleranceItselfTouchesOneStepPastItMisses) {
-    // Radius 17750 allows 1e-9 of it; the kerb x = r + tolerance still touches at (x, 0).
-    const double r = 17750, atBound = r + 1e-9 * r, past = std::nextafter(atBound, 2 * r);
-    const PlanePointPair touch = IntersectLineCircle({{atBound, -5e4}, {atBound, 5e4}}, {0, 0}, r);
-    expectPoint(touch.First, atBound, 0);
-    EXPECT_TRUE(IsMissingPoint(touch.Second));
-    EXPECT_TRUE(IsMissingPoint(IntersectLineCircle({{past, -5e4}, {past, 5e4}}, {0, 0}, r).First));
+// A merge: a fillet of radius 10 (metres) or 10000 (millimetres) turning onto a lane, drawn
+// tangent, short of the tangent (its circle missing the lane) or long (crossing it), the whole
+// figure turned and moved to map-grid coordinates. The lane is a straight line, or an arc of radius
+// 100 (100000) touched from outside or from inside. A short one meets the lane once within the point
+// tolerance; one short by more than it misses; a long one crosses.
+TEST(CommonIntersectTouch, AFilletShortOfTheLaneByThePointToleranceTouchesItWhereverItLies) {
+    struct Variant {
+        double gap;  // > 0: short of the lane, < 0: long
+        bool meets;
+    };
+    const std::vector<Variant> variants = {{0, true},      {1e-8, true},   {1e-4, true},  {0.005, true},
+                                           {0.0099, true}, {0.011, false}, {-1e-8, true}, {-0.005, true}};
+    for (const double unit : {1.0, 1000.0})
+        for (const PlanePoint o : {PlanePoint{0, 0}, PlanePoint{7.5e8, 5.5e8}, PlanePoint{7.5e9, 5.8e9}})
+            for (const double turn : {0.0, deg(37), deg(200)})
+                for (const int lane : {0, 1, -1})  // a line; an arc touched from outside, from inside
+                    for (const Variant& v : variants) {
+                        SCOPED_TRACE(testing::Message()
+                                     << "unit " << unit << " at " << o.X << ", " << o.Y << " turn " << turn
+                                     << " lane " << lane << " gap " << v.gap);
+                        // In the figure's own axes: the lane runs along x through the origin, the
+                        // fillet comes down from the left and ends at its lowest point.
+                        auto at = [&](double x, double y) {
+                            return PlanePoint{o.X + x * std::cos(turn) - y * std::sin(turn),
+                                              o.Y + x * std::sin(turn) + y * std::cos(turn)};
+                        };
+                        const double r = 10 * unit, big = 100 * unit;
+                        const PlaneArc fillet{at(0, r + v.gap), r, std::fmod(kPi + turn, 2 * kPi),
+                                              std::fmod(1.5 * kPi + turn, 2 * kPi)};
+                        const PlanePoint laneCentre = at(0, lane > 0 ? -big : big);
+                        const PlaneArc laneArc{laneCentre, big,
+                                               std::fmod(turn + (lane > 0 ? 0.4 * kPi : 1.4 * kPi), 2 * kPi),
+                                               std::fmod(turn + (lane > 0 ? 0.6 * kPi : 1.6 * kPi), 2 * kPi)};
+                        const PlaneSegment laneLine{at(-50 * unit, 0), at(50 * unit, 0)};
+                        const PlanePointPair found = lane == 0
+                                                         ? IntersectLineCircle(laneLine, fillet.Center, r)
+                                                         : IntersectCircles(laneArc, fillet);
+                        std::vector<PlanePoint> met;
+                        for (const PlanePoint& p : {found.First, found.Second}) {
+                            const bool onLane =
+                                lane == 0 ? IsPointOnSegment(p, laneLine) : IsPointOnArc(p, laneArc);
+                            if (onLane && IsPointOnArc(p, fillet)) met.push_back(p);
+                        }
+                        ASSERT_EQ(met.size(), v.meets ? 1u : 0u);
+                        // A touch is where the fillet ends, within the point tolerance.
+                        if (v.meets && v.gap >= 0) {
+                            EXPECT_LT(GetDistance(met[0], at(0, 0)), 0.01);
+                        }
+                    }
+    // The routine underneath counts the touch as one point written.
+    PlanePointPair written;
+    EXPECT_EQ(ExtGcrLin2CirIts(&written, -5e4, 0, 5e4, 0, 0, 17750.0099, 17750), 1);
+    EXPECT_EQ(ExtGcrLin2CirIts(&written, -5e4, 0, 5e4, 0, 0, 17750.011, 17750), 0);
+    EXPECT_EQ(ExtGcrCir2CirIts(&written, 0, 0, 5, 10.0099, 0, 5), 1);
+    EXPECT_EQ(ExtGcrCir2CirIts(&written, 0, 0, 5, 10.011, 0, 5), 0);
 }
 
 TEST(CommonIntersectCircles, CrossingTangentApartAndConcentric) {
@@ -220,8 +268,7 @@ TEST(CommonBoundingBoxes, ToleranceBoxesOverlapExactlyAsPlainOnes) {
     std::vector<PlaneBox> boxes;
     for (double x1 : values)
         for (double x2 : {1.0, 1 + 1e-9, 2.0, -1.0, 1e17, nan})
-            for (double y1 : {0.0, 1.0, 1 + 5e-10})
-                boxes.push_back({{x1, y1}, {x2, y1 + 1}});
+            for (double y1 : {0.0, 1.0, 1 + 5e-10}) boxes.push_back({{x1, y1}, {x2, y1 + 1}});
     int overlapping = 0;
     for (const PlaneBox& a : boxes)
         for (const PlaneBox& b : boxes) {
@@ -250,6 +297,12 @@ TEST(CommonGeometryAtMapGrid, MovedFiguresAnswerAsAtTheOrigin) {
         EXPECT_TRUE(DoExtentsOverlap(box(0, 0, 100, 50), box(100, 50, 200, 80)));
         EXPECT_FALSE(DoExtentsOverlap(box(0, 0, 100, 50), box(101, 0, 200, 50)));
         EXPECT_FALSE(DoExtentsOverlap(box(0, 0, 100, 50), box(0, -30, 100, -1)));
+        // Boxes of components meeting at a point that came out of two roundings a few units in the
+        // last place apart (a crossing computed on each stream): at map-grid coordinates that is more
+        // than 1e-9, and they still touch.
+        const PlaneBox west = box(-100, -50, 0, 0);
+        const double eastX = std::nextafter(std::nextafter(west.Corner2.X, 1e300), 1e300);
+        EXPECT_TRUE(DoExtentsOverlap(west, PlaneBox{{eastX, west.Corner2.Y}, at(100, 50)}));
 
         // The kerb line x = 17750 touches the circle of radius 17750 about the origin once, at
         // (17750, 0); moved in by 1 mm it crosses it twice, 2 × 188.4 mm apart.
