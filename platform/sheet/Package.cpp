@@ -1,6 +1,7 @@
 // Zip reading and writing of package parts with libzip.
 #include "platform/sheet/Package.h"
 
+#include "platform/FileKinds.h"
 #include "platform/FileSync.h"
 
 #include "platform/sheet/Errors.h"
@@ -79,6 +80,10 @@ void readArchive(zip_t* z, const QString& path, std::vector<std::pair<QString, Q
 }  // namespace
 
 Package Package::read(const QString& path) {
+    // A folder, a FIFO or a device is named before the archive reader opens it: a FIFO would hold it
+    // waiting for a writer, a device would be read without end.
+    if (const QString cause = platform::notRegularFileCause(path); !cause.isEmpty())
+        throw FileError(QStringLiteral("Nie można otworzyć pliku \"%1\": %2").arg(path, cause));
     if (!QFileInfo(path).isFile()) throw FileError(QStringLiteral("Nie znaleziono pliku \"%1\"").arg(path));
     int err = 0;
     zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
@@ -119,7 +124,10 @@ QString zipCause(zip_error_t* error) {
 }
 }  // namespace
 
-void Package::write(const QString& path) const {
+void Package::write(const QString& given) const {
+    // Saved through a link into the file it points to, so that the link stays a link.
+    const QString path = platform::linkedFileOf(given);
+    if (const QString cause = platform::notRegularFileCause(path); !cause.isEmpty()) saveFailed(given, cause);
     // A temporary name of this writer's own: two programs saving one workbook never write into
     // each other's file.
     static std::atomic<int> saves{0};

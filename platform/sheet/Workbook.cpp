@@ -8,6 +8,7 @@
 #include "platform/sheet/Package.h"
 #include "platform/sheet/Xlsx.h"
 #include "platform/ui/core/Prompt.h"
+#include "platform/FileKinds.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -142,7 +143,8 @@ void Workbook::saveAs(const QString& path) {
 // the same time waits for none and is told. The file this workbook was read from is written over
 // only as it was read: what another program saved there since would otherwise be lost unseen.
 void Workbook::writeLocked(const QString& full) {
-    WorkbookWriteLock lock(full);
+    // Through a link the file it points to is written, and locked beside it.
+    WorkbookWriteLock lock(platform::linkedFileOf(full));
     if (!templateFile && fileStamp.exists && full == path_) {
         const FileStamp now = fileStampOf(full);
         if (now.exists && !(now == fileStamp))

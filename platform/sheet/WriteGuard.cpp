@@ -2,6 +2,7 @@
 #include "platform/sheet/WriteGuard.h"
 
 #include "platform/sheet/Errors.h"
+#include "platform/FileKinds.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
@@ -75,19 +77,35 @@ QString lockFilePathOf(const QString& path) {
 
 WorkbookWriteLock::WorkbookWriteLock(const QString& path) : lockPath_(lockFilePathOf(path)) {
     const QByteArray name = QFile::encodeName(lockPath_);
+    // A lock that is a link, a folder or a FIFO is not written through: the line would land in
+    // another folder's file, or make one there, and stay.
+    const auto refuse = [&](mode_t mode) {
+        throw FileError(QStringLiteral("Plik blokady \"%1\" %2; nie zapisano skoroszytu \"%3\"")
+                            .arg(lockPath_, platform::notRegularFileCause(mode), path));
+    };
     // The lock is the file's own advisory lock; the file may be removed by the holder as it ends,
     // so the one locked must still be the one at the path.
     for (int attempt = 0; attempt < 20; ++attempt) {
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
         if (fd < 0) {
+            struct stat there {};
+            if (::lstat(name.constData(), &there) == 0 && !S_ISREG(there.st_mode)) refuse(there.st_mode);
             // No lock file can be made here (a read-only folder): the save itself will fail and
             // say why.
             return;
         }
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ::close(fd);
+            refuse(opened.st_mode);
+        }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            // The holder names itself just after it takes the lock: a moment to read its name.
+            // The holder names itself just after it takes the lock, which on a busy machine may
+            // be a while: its name is waited for, within a bound.
             QByteArray content = readAll(fd);
-            for (int wait = 0; wait < 20 && content.trimmed().isEmpty(); ++wait) {
+            QElapsedTimer waited;
+            waited.start();
+            while (content.trimmed().isEmpty() && waited.elapsed() < 2000) {
                 ::usleep(5000);
                 content = readAll(fd);
             }

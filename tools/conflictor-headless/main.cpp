@@ -20,6 +20,7 @@
 #include "conflictor/streams/Intersections.h"
 #include "conflictor/streams/StreamPieces.h"
 #include "conflictor/streams/StreamReading.h"
+#include "platform/FileKinds.h"
 #include "platform/ui/core/Prompt.h"
 
 #include <QCoreApplication>
@@ -120,6 +121,8 @@ int main(int argc, char** argv) {
         return fail(
             QStringLiteral("użycie: conflictor-headless IN.dxf --intersection NR [--command ID]... [--cut] [--export OUT.xlsx] "
                            "[--export-phases WORKBOOK.xlsx] [--phase-sets] [--resources DIR] [--save OUT.dxf]"));
+    if (const QString cause = platform::notRegularFileCause(input); !cause.isEmpty())
+        return fail(QStringLiteral("rysunek %1 %2").arg(input, cause));
     if (!QFileInfo(input).isFile()) return fail(QStringLiteral("nie ma takiego rysunku: %1").arg(input));
 
     YesPrompts prompts;

@@ -8,9 +8,16 @@
 #include "platform/cad/dxf/DxfReading.h"
 #include "platform/cad/dxf/FileErrors.h"
 
+#include "platform/FileKinds.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cad::dxf::reading {
 
@@ -217,10 +224,24 @@ QString resolveDrawingFile(const QString& path) {
 }
 
 std::unique_ptr<Database> readFile(const QString& path) {
-    QFile file(path);
-    if (!file.exists()) throw NotFound(QStringLiteral("Plik %1 nie istnieje").arg(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failed(QStringLiteral("Nie można otworzyć pliku %1: %2").arg(path, fileErrorText(file)));
+    // Opened without waiting for a writer (a FIFO would hold the open) and looked at before a byte
+    // is read: a folder, a FIFO or a device is no drawing, and "/dev/zero" would be read until
+    // memory runs out.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT) throw NotFound(QStringLiteral("Plik %1 nie istnieje").arg(path));
+        throw Failed(QStringLiteral("Nie można otworzyć pliku %1: %2")
+                         .arg(path, err == EACCES || err == EPERM ? QStringLiteral("brak uprawnień do odczytu")
+                                                                  : systemErrorText(err)));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw Failed(QStringLiteral("Nie można otworzyć pliku %1: %2").arg(path, platform::notRegularFileCause(st.st_mode)));
+    }
+    QFile file;
+    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);  // a file descriptor open for reading
     // The file is mapped rather than copied; values are decoded straight from the mapping.
     QByteArray data;
     uchar* mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;

@@ -6,6 +6,7 @@
 
 #include "platform/cad/dxf/DxfWriting.h"
 #include "platform/cad/dxf/FileReplace.h"
+#include "platform/FileKinds.h"
 
 #include <QFileInfo>
 
@@ -145,7 +146,8 @@ QByteArray writeBuffer(const Database& db) {
 void writeFile(const Database& db, const QString& path) {
     Writer writer(db);
     const auto [head, body] = writer.run();
-    const QFileInfo info(path);
+    // Saved through a link into the file it points to, the backup beside that file: the link stays.
+    const QFileInfo info(platform::linkedFileOf(path));
     replaceFile(info.absoluteFilePath(), info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
                                             QStringLiteral(".bak"),
                 {head, body});

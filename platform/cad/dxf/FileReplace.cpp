@@ -2,6 +2,7 @@
 #include "platform/cad/dxf/FileReplace.h"
 
 #include "platform/cad/engine/Errors.h"
+#include "platform/FileKinds.h"
 #include "platform/FileSync.h"
 #include "platform/cad/dxf/FileErrors.h"
 
@@ -108,6 +109,8 @@ void replaceFile(const QString& target, const QString& backup, std::initializer_
     const QString temp = uniqueTemporary(target);
     struct stat old {};
     const bool exists = ::stat(local(target).constData(), &old) == 0;
+    // A folder, a FIFO or a device under the name is named as what it is, before anything is written.
+    if (exists && !S_ISREG(old.st_mode)) fail(target, platform::notRegularFileCause(old.st_mode));
     const int fd = ::open(local(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) fail(target, systemErrorText(errno));
     int err = 0;

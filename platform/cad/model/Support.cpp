@@ -105,13 +105,17 @@ QString ResolveDrawingFile(const QString& path) {
                              suffix.compare(QLatin1String("dxf"), Qt::CaseInsensitive) == 0 ||
                              suffix.compare(QLatin1String("dwg"), Qt::CaseInsensitive) == 0 ||
                              suffix.compare(QLatin1String("dwt"), Qt::CaseInsensitive) == 0;
-    if (!drawingName) return fi.isFile() ? fi.absoluteFilePath() : QString();
+    // Whatever is there is the reader's to judge: a folder or a FIFO under the name is told as such,
+    // not as a drawing that is missing.
+    if (!drawingName) return fi.exists() ? fi.absoluteFilePath() : QString();
     // A ".dwg" or ".dwt" name stands for the DXF file of the same base name; case is ignored.
     const QString wanted = (suffix.isEmpty() ? fi.fileName() : fi.completeBaseName()) + QLatin1String(".dxf");
     const QDir dir = folderOnDisk(fi.absolutePath());
     if (!dir.exists()) return QString();
-    for (const QString& entry : dir.entryList(QDir::Files))
-        if (entry.compare(wanted, Qt::CaseInsensitive) == 0) return dir.absoluteFilePath(entry);
+    // A file of the name first; else a folder, FIFO or device of the name, for the reader to refuse.
+    for (const QDir::Filters kinds : {QDir::Filters(QDir::Files), QDir::Dirs | QDir::System | QDir::NoDotAndDotDot})
+        for (const QString& entry : dir.entryList(kinds))
+            if (entry.compare(wanted, Qt::CaseInsensitive) == 0) return dir.absoluteFilePath(entry);
     return QString();
 }
 

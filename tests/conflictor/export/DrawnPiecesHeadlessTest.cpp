@@ -7,6 +7,7 @@
 #include "tests/conflictor/export/HeadlessRun.h"
 #include "tests/conflictor/export/WorkbookValues.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -69,6 +70,20 @@ protected:
             EXPECT_TRUE(r.said.contains(t)) << "expected: " << t.toStdString() << "\nsaid: " << r.said.toStdString();
     }
 };
+
+// A folder given as the drawing, or as the file to save, is named as a folder: not as a drawing
+// that is missing, nor as a backup that cannot be made.
+TEST_F(DrawnPiecesHeadless, AFolderGivenAsTheDrawingOrTheSaveIsNamedAsSuch) {
+    const QString folder = dir.filePath(QStringLiteral("teczka.dxf"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("teczka.dxf")));
+    const QString cause = QStringLiteral("nie jest zwykłym plikiem, lecz folderem");
+    const Run asDrawing = tool({}, folder);
+    EXPECT_EQ(asDrawing.said.trimmed(), QStringLiteral("conflictor-headless: rysunek %1 %2").arg(folder, cause));
+    const Run savedOnto = tool({QStringLiteral("--save"), folder}, resources() + QStringLiteral("/Przyklad.dxf"));
+    EXPECT_NE(savedOnto.exit, 0);
+    EXPECT_TRUE(savedOnto.said.contains(QStringLiteral("Nie można zapisać rysunku %1: %2").arg(folder, cause)))
+        << savedOnto.said.toStdString();
+}
 
 TEST_F(DrawnPiecesHeadless, PiecesTheReadingPassesOverAreNamedWithWhereTheyLie) {
     const QString k1 = QStringLiteral("K1: Niepoprawny strumień. ");

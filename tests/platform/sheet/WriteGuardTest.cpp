@@ -9,11 +9,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <thread>
 
 using namespace sheet;
 
@@ -63,10 +67,26 @@ TEST_F(SheetWriteGuard, AFailedSaveNamesTheFileAndItsCause) {
     EXPECT_EQ(
         saveError(b, throughFile),
         QStringLiteral("Nie można zapisać pliku \"%1\": część ścieżki nie jest folderem").arg(throughFile));
+    // A folder, a FIFO or a device is named as what it is, and neither read nor written over.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.xlsx")));
     const QString folder = dir.filePath(QStringLiteral("folder.xlsx"));
-    EXPECT_EQ(saveError(b, folder),
-              QStringLiteral("Nie można zapisać pliku \"%1\": pod tą nazwą jest folder").arg(folder));
+    const QString fifo = dir.filePath(QStringLiteral("potok.xlsx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    for (const auto& [path, kind] : {std::pair{folder, "folderem"}, std::pair{fifo, "potokiem (FIFO)"},
+                                     std::pair{QStringLiteral("/dev/null"), "urządzeniem"}}) {
+        const QString cause = QStringLiteral("nie jest zwykłym plikiem, lecz %1").arg(QString::fromUtf8(kind));
+        try {
+            app.workbooks().open(path);
+            ADD_FAILURE() << "opened " << kind;
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Nie można otworzyć pliku \"%1\": %2").arg(path, cause));
+        }
+        if (path != QLatin1String("/dev/null")) {  // the system's device is not written to
+            EXPECT_EQ(saveError(b, path), QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(path, cause));
+        }
+    }
+    struct stat st {};
+    EXPECT_TRUE(::stat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
     EXPECT_EQ(systemErrorText(ENOSPC), QStringLiteral("brak miejsca na dysku"));
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*tmp~*")}, QDir::Files | QDir::Hidden),
               QStringList());
@@ -78,12 +98,16 @@ TEST_F(SheetWriteGuard, AWriterHoldingTheLockIsNamedAndAnotherProgramsLockIsKept
     Workbook& b = app.workbooks().open(file);
     b.worksheets(1).range("A2").setValue(QStringLiteral("drugi"));
     {
-        // Another of the suite's programs is saving: its lock file is held.
+        // Another of the suite's programs is saving: its lock file is held, and on a busy machine
+        // its name follows a while after the lock.
         const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT, 0644);
         ASSERT_GE(fd, 0);
-        const QByteArray holder = ",jan,stacja,10.12.2026 03:00,tesmar-zapis:4242:conflictor-headless;";
-        ASSERT_EQ(::write(fd, holder.constData(), size_t(holder.size())), holder.size());
         ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        const QByteArray holder = ",jan,stacja,10.12.2026 03:00,tesmar-zapis:4242:conflictor-headless;";
+        std::thread naming([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            EXPECT_EQ(::write(fd, holder.constData(), size_t(holder.size())), holder.size());
+        });
         try {
             b.save();
             ADD_FAILURE() << "saved while another writer held the workbook";
@@ -93,6 +117,7 @@ TEST_F(SheetWriteGuard, AWriterHoldingTheLockIsNamedAndAnotherProgramsLockIsKept
                                      "użytkownik jan, komputer stacja); spróbuj ponownie, gdy skończy")
                           .arg(file));
         }
+        naming.join();
         EXPECT_EQ(cellText(file, "A2"), QString());
         ::close(fd);
     }
@@ -113,6 +138,60 @@ TEST_F(SheetWriteGuard, AWriterHoldingTheLockIsNamedAndAnotherProgramsLockIsKept
     EXPECT_EQ(cellText(file, "A3"), QStringLiteral("trzeci"));
     ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
     EXPECT_EQ(lock.readAll(), office);
+}
+
+// A workbook reached through a symbolic link is saved into the file the link points to, its lock
+// and temporary file beside that file; the link stays a link.
+TEST_F(SheetWriteGuard, AWorkbookThroughALinkIsSavedIntoTheFileItPointsTo) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("dane")));
+    const QString real = dir.filePath(QStringLiteral("dane/czasy.xlsx"));
+    ASSERT_TRUE(QFile::rename(file, real));
+    ASSERT_EQ(::symlink("dane/czasy.xlsx", QFile::encodeName(file).constData()), 0);
+    Workbook& b = app.workbooks().open(file);
+    b.worksheets(1).range("A2").setValue(QStringLiteral("drugi"));
+    b.save();
+    EXPECT_TRUE(QFileInfo(file).isSymLink());
+    EXPECT_EQ(cellText(real, "A2"), QStringLiteral("drugi"));
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("dane"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("czasy.xlsx")});
+}
+
+// A lock file that is a link, a folder or a FIFO is named and the save refused: a line written
+// through a link would land in another folder's file, or make one there, and stay.
+TEST_F(SheetWriteGuard, ALockThatIsALinkOrNotAFileIsNamedAndTheSaveRefused) {
+    const QString lockPath = lockFilePathOf(file);
+    const QByteArray lock = QFile::encodeName(lockPath);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("inny")));
+    const QString foreign = dir.filePath(QStringLiteral("inny/cudzy.txt"));
+    QFile f(foreign);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("cudzy");
+    f.close();
+    Workbook& b = app.workbooks().open(file);
+    b.worksheets(1).range("A2").setValue(QStringLiteral("drugi"));
+    const auto refused = [&](const char* kind) {
+        EXPECT_EQ(saveError(b, file),
+                  QStringLiteral("Plik blokady \"%1\" nie jest zwykłym plikiem, lecz %2; nie zapisano skoroszytu \"%3\"")
+                      .arg(lockPath, QString::fromUtf8(kind), file));
+    };
+    ASSERT_EQ(::symlink("inny/cudzy.txt", lock.constData()), 0);
+    refused("dowiązaniem symbolicznym");
+    ASSERT_EQ(::unlink(lock.constData()), 0);
+    ASSERT_EQ(::symlink("inny/nowy.txt", lock.constData()), 0);
+    refused("dowiązaniem symbolicznym");
+    ASSERT_EQ(::unlink(lock.constData()), 0);
+    ASSERT_EQ(::mkdir(lock.constData(), 0755), 0);
+    refused("folderem");
+    ASSERT_EQ(::rmdir(lock.constData()), 0);
+    ASSERT_EQ(::mkfifo(lock.constData(), 0644), 0);
+    refused("potokiem (FIFO)");
+    ASSERT_EQ(::unlink(lock.constData()), 0);
+    EXPECT_EQ(cellText(file, "A2"), QString());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("cudzy"));
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("inny"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("cudzy.txt")});
 }
 
 TEST_F(SheetWriteGuard, AWorkbookSavedByAnotherProgramSinceItWasReadIsNotWrittenOver) {

@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -160,6 +161,64 @@ TEST(DxfSave, AWriteThatFailsNamesTheDrawingAndTheCauseAndKeepsTheOldFile) {
     } catch (const cad::Failed& e) {
         EXPECT_TRUE(e.message().endsWith(QStringLiteral(": folder nie istnieje"))) << e.message().toStdString();
     }
+}
+
+// A drawing reached through a symbolic link is saved into the file the link points to, with its
+// backup beside that file; the link stays a link.
+TEST(DxfSave, ASaveThroughALinkWritesTheFileItPointsToAndTheLinkStays) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("dane")));
+    const QString real = dir.filePath(QStringLiteral("dane/plan.dxf"));
+    const QString link = dir.filePath(QStringLiteral("plan.dxf"));
+    Database db;
+    addLines(db, 1);
+    cad::dxf::writeFile(db, real);
+    ASSERT_EQ(::symlink("dane/plan.dxf", QFile::encodeName(link).constData()), 0);
+    addLines(db, 1);
+    cad::dxf::writeFile(db, link);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(linesIn(real), 2);
+    EXPECT_EQ(linesIn(dir.filePath(QStringLiteral("dane/plan.bak"))), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("plan.dxf")});
+}
+
+// A folder, a FIFO or a device is named as what it is, before a byte of it is read and before the
+// save writes anything. Read in a child that an alarm ends: a FIFO with no writer would hold the
+// reader forever.
+TEST(DxfSave, WhatIsNotARegularFileIsNamedBeforeAnythingIsReadOrWritten) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("teczka.dxf"));
+    const QString fifo = dir.filePath(QStringLiteral("potok.dxf"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("teczka.dxf")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const struct {
+        QString path;
+        const char* kind;
+    } cases[] = {{folder, "folderem"}, {fifo, "potokiem (FIFO)"}, {QStringLiteral("/dev/null"), "urządzeniem"}};
+    for (const auto& c : cases) {
+        const QString cause = QStringLiteral("nie jest zwykłym plikiem, lecz %1").arg(QString::fromUtf8(c.kind));
+        const int status = inChild([&] {
+            ::alarm(10);
+            try {
+                cad::dxf::readFile(c.path);
+            } catch (const cad::Failed& e) {
+                ::_exit(e.message() == QStringLiteral("Nie można otworzyć pliku %1: %2").arg(c.path, cause) ? 3 : 4);
+            }
+            ::_exit(5);
+        });
+        EXPECT_EQ(status, 3) << c.kind;
+        if (c.path.startsWith(QStringLiteral("/dev/"))) continue;  // the system's device is not written to
+        Database db;
+        try {
+            cad::dxf::writeFile(db, c.path);
+            ADD_FAILURE() << "saved onto " << c.kind;
+        } catch (const cad::Failed& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Nie można zapisać rysunku %1: %2").arg(c.path, cause));
+        }
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("potok.dxf")});
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 #include "platform/cad/dxf/DxfWriter.h"
 #include "platform/cad/engine/Database.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace cadtest;
 
@@ -158,6 +162,21 @@ TEST_P(CadModelFiles, InsertingADrawingFileBringsItsBlocks) {
     ref.erase();
     EXPECT_THROW(ms.insertBlock({0, 0, 0}, dir.filePath(QStringLiteral("brak.dwg")), 1, 1, 1, 0),
                  cad::NotFound);
+}
+
+// A folder or a FIFO under a drawing's name is told as such, never as a drawing that is missing.
+TEST_P(CadModelFiles, AFolderOrAFifoUnderADrawingsNameIsNamedAsSuch) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Teczka.dxf")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("potok.dxf"))).constData(), 0644), 0);
+    for (const auto& [name, kind] : {std::pair{"teczka.dwg", "folderem"}, std::pair{"potok.dxf", "potokiem (FIFO)"}}) {
+        try {
+            app.documents().open(dir.filePath(QString::fromUtf8(name)));
+            ADD_FAILURE() << name << " opened";
+        } catch (const cad::Failed& e) {
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral(": nie jest zwykłym plikiem, lecz %1").arg(QString::fromUtf8(kind))))
+                << e.message().toStdString();
+        }
+    }
 }
 
 TEST_P(CadModelFiles, DrawingFilesAreFoundIgnoringTheCaseOfFoldersToo) {
