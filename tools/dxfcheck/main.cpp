@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
         auto db = cad::dxf::readFile(args[1]);
         const qint64 readMs = timer.elapsed();
         for (const QString& note : db->readNotes) err << "dxfcheck: " << note << '\n';
+        // Kept and counted below, but not drawn: said, as cadhost says it on the view.
+        for (const QString& note : db->undrawableNotes()) err << "dxfcheck: " << note << '\n';
         std::map<QString, int> kinds;
         int attributes = 0;
         for (const cad::db::Entity* e : db->modelSpace()->entities()) {
