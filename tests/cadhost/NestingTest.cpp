@@ -218,7 +218,8 @@ private slots:
         QCOMPARE(h.view()->leftOutNote(),
                  QStringLiteral(
                      "Nie narysowano wstawień bloków: 500000 (jeden obiekt rysunku składa się z ponad 500000 "
-                     "elementów).\nNie narysowano innych obiektów bloków: 500001 (jeden obiekt rysunku składa się z "
+                     "elementów).\nNie narysowano innych obiektów bloków: 500001 (jeden obiekt rysunku "
+                     "składa się z "
                      "ponad 500000 elementów)."));
     }
 
@@ -274,7 +275,8 @@ private slots:
         HostFixture h;
         const QByteArray fill =
             "0\nHATCH\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n2\nSOLID\n70\n1\n71\n0\n91\n1\n92\n2\n72\n0\n73\n1\n"
-            "93\n4\n10\n-100\n20\n-100\n10\n100\n20\n-100\n10\n100\n20\n100\n10\n-100\n20\n100\n97\n0\n75\n0\n76\n1\n"
+            "93\n4\n10\n-100\n20\n-100\n10\n100\n20\n-100\n10\n100\n20\n100\n10\n-"
+            "100\n20\n100\n97\n0\n75\n0\n76\n1\n"
             "98\n0\n";
         QVERIFY(open(h, drawing({}, fill + "0\nSPLINE\n5\n3A\n8\n0\n71\n0\n"), QStringLiteral("uszkodzony")));
         QCOMPARE(h.ms()->entities().size(), size_t(2));
@@ -282,10 +284,26 @@ private slots:
         h.zoomTo(-10, -10, 10, 10);
         const QImage img = h.view()->grab().toImage();
         QCOMPARE(h.view()->leftOutNote(),
-                 QStringLiteral("Nie narysowano splajnu (SPLINE) o uchwycie 3A: stopień 0 (najmniejszy możliwy to 1)."));
+                 QStringLiteral(
+                     "Nie narysowano splajnu (SPLINE) o uchwycie 3A: stopień 0 (najmniejszy możliwy to 1)."));
         const QColor red = img.pixelColor(300, 100), underNote = img.pixelColor(5, 393);
         QCOMPARE(red, QColor(255, 0, 0));
         QVERIFY2(underNote.red() < 128, qPrintable(underNote.name()));
+
+        // Five are each named; from the sixth on, the first five and a count of the rest.
+        for (const int count : {5, 7}) {
+            HostFixture many;
+            QByteArray splines;
+            for (int i = 0; i < count; ++i)
+                splines += "0\nSPLINE\n5\n" + QByteArray::number(0x40 + i, 16) + "\n8\n0\n71\n0\n";
+            QVERIFY(open(many, drawing({}, splines), QStringLiteral("uszkodzone")));
+            const QStringList lines = many.view()->leftOutNote().split(QLatin1Char('\n'));
+            QCOMPARE(lines.size(), count == 5 ? 5 : 6);
+            QVERIFY(lines[4].contains(QStringLiteral("o uchwycie 44:")));
+            if (count == 7)
+                QCOMPARE(lines[5], QStringLiteral(
+                                       "Nie narysowano też 2 innych obiektów, których nie można narysować."));
+        }
     }
 
     // Exactly as many entities are drawn as the limit allows: a grid of 1000 x 1000 cells of one
@@ -325,8 +343,9 @@ private slots:
         // One reference not drawn is told as well.
         const cadhost::LeftOut one{0, 1, {}, 0};
         QCOMPARE(one.note(),
-                 QStringLiteral("Nie narysowano wstawień bloków: 1 (jeden obiekt rysunku składa się z ponad 500000 "
-                                "elementów)."));
+                 QStringLiteral(
+                     "Nie narysowano wstawień bloków: 1 (jeden obiekt rysunku składa się z ponad 500000 "
+                     "elementów)."));
     }
 };
 

@@ -37,27 +37,31 @@ TEST_F(TouchWorkbook, AMergeAtATangentGivesOneWorkbookInEveryVariant) {
     for (const double unit : {1.0, 1000.0})
         for (const PlanePoint o : {PlanePoint{0, 0}, PlanePoint{7.5e8, 5.5e8}, PlanePoint{7.5e9, 5.8e9}})
             for (const double gap : {0.0, 1e-8, 1e-4, 0.005, 0.0099, -1e-8}) {
-                SCOPED_TRACE(testing::Message() << "unit " << unit << " at " << o.X << ", " << o.Y << " gap " << gap);
+                SCOPED_TRACE(testing::Message()
+                             << "unit " << unit << " at " << o.X << ", " << o.Y << " gap " << gap);
                 TearDown();
                 SetUp();
                 automation::SetDrawingProperty(QStringLiteral("SKALA"), QString::number(unit));
                 const double r = 10 * unit, x = o.X, y = o.Y;
                 draw(QStringLiteral("K1"), {Line(x - 50 * unit, y, x + 50 * unit, y)});
-                draw(QStringLiteral("K2"), {Line(x - r, y + 40 * unit, x - r, y + r + gap),
-                                            Arc(x, y + r + gap, r, Pi, 1.5 * Pi),
-                                            Line(x, y + gap, x + 40 * unit, y + gap)});
+                draw(QStringLiteral("K2"),
+                     {Line(x - r, y + 40 * unit, x - r, y + r + gap), Arc(x, y + r + gap, r, Pi, 1.5 * Pi),
+                      Line(x, y + gap, x + 40 * unit, y + gap)});
                 drawn();
                 storeStreamData({{QStringLiteral("K1"), 1, QStringLiteral("1")},
                                  {QStringLiteral("K2"), 2, QStringLiteral("2")}});
-                ASSERT_EQ(cut(), CutOutcome::Done) << prompts.messageTexts().join(QLatin1Char('|')).toStdString();
+                ASSERT_EQ(cut(), CutOutcome::Done)
+                    << prompts.messageTexts().join(QLatin1Char('|')).toStdString();
                 prompts.clear();
                 const QString path = exportTo();
                 ASSERT_FALSE(path.isEmpty()) << prompts.messageTexts().join(QLatin1Char('|')).toStdString();
                 const QStringList values = WorkbookValues(path);
                 if (first.isEmpty()) {
                     // Both directions of the merge: K1 before K2 and K2 before K1.
-                    EXPECT_EQ(values.filter(QStringLiteral(" 1=K1 2=K2 ")).size(), 1) << values.join('\n').toStdString();
-                    EXPECT_EQ(values.filter(QStringLiteral(" 1=K2 2=K1 ")).size(), 1) << values.join('\n').toStdString();
+                    EXPECT_EQ(values.filter(QStringLiteral(" 1=K1 2=K2 ")).size(), 1)
+                        << values.join('\n').toStdString();
+                    EXPECT_EQ(values.filter(QStringLiteral(" 1=K2 2=K1 ")).size(), 1)
+                        << values.join('\n').toStdString();
                     first = values;
                     continue;
                 }
