@@ -48,7 +48,8 @@ StreamBoxes boxesOf(const StreamRecord& r) {
 
 }  // namespace
 
-std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marked) {
+std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marked,
+                                                  std::vector<NearComponents>* near) {
     const int n = int(StreamTable.size());
     auto taken = [marked](int i) { return !marked || (size_t(i) < marked->size() && (*marked)[size_t(i)]); };
     std::vector<StreamBoxes> boxes;
@@ -66,6 +67,9 @@ std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marke
             if (!common::DoExtentsOverlap(boxes[size_t(i)].whole, boxes[size_t(j)].whole)) continue;
             if (common::ArePointsEqual(ri.StartPoint, rj.StartPoint)) continue;
             const std::vector<common::ToleranceBox>& partsJ = boxes[size_t(j)].parts;
+            // Pedestrian and bicycle streams meet without a marker: only a pair with a vehicle
+            // stream is measured.
+            const bool measured = near && (IsVehicleStream(ri) || IsVehicleStream(rj));
             for (size_t a = 0; a < boxes[size_t(i)].parts.size(); ++a) {
                 const common::ToleranceBox& boxA = boxes[size_t(i)].parts[a];
                 if (!common::DoExtentsOverlap(boxA, boxes[size_t(j)].whole)) continue;
@@ -74,8 +78,13 @@ std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marke
                 if (sharesHandle(rj, sa.Handle)) continue;
                 for (size_t b = 0; b < partsJ.size(); ++b) {
                     if (!common::DoExtentsOverlap(boxA, partsJ[b])) continue;
-                    for (const PlanePoint& p : FindSegmentCrossings(sa, rj.Segments[b + 1]))
-                        AddConflictPoint(p, points, i, j);
+                    const SegmentRecord& sb = rj.Segments[b + 1];
+                    const std::vector<PlanePoint> found = FindSegmentCrossings(sa, sb);
+                    for (const PlanePoint& p : found) AddConflictPoint(p, points, i, j);
+                    if (!measured || !found.empty() || sharesHandle(ri, sb.Handle)) continue;
+                    if (const common::CurveGap gap = MeasureComponentGap(sa, sb);
+                        gap.Distance <= common::TouchTolerance)
+                        near->push_back({i, j, int(a) + 1, int(b) + 1, gap.Place});
                 }
             }
         }
