@@ -63,7 +63,8 @@ double normalized(double a) {
 
 Arc local(const PlaneArc& a, const PlanePoint& origin) {
     constexpr double twoPi = 2 * std::numbers::pi;
-    const double sweep = a.EndAngle >= a.StartAngle ? a.EndAngle - a.StartAngle : a.EndAngle - a.StartAngle + twoPi;
+    const double sweep =
+        a.EndAngle >= a.StartAngle ? a.EndAngle - a.StartAngle : a.EndAngle - a.StartAngle + twoPi;
     return {local(a.Center, origin), std::fabs(a.Radius), normalized(a.StartAngle), sweep};
 }
 
@@ -184,7 +185,8 @@ CurveGap MeasureCurveGap(const PlaneArc& aa, const PlaneArc& ab) {
         }
         for (const double sa : {-1.0, 1.0})
             for (const double sb : {-1.0, 1.0})
-                if (within(u * sa, a) && within(u * sb, b)) n.take(a.c + u * (sa * a.r), b.c + u * (sb * b.r));
+                if (within(u * sa, a) && within(u * sb, b))
+                    n.take(a.c + u * (sa * a.r), b.c + u * (sb * b.r));
     }
     return n.result(origin);
 }

@@ -36,7 +36,8 @@ StreamBoxes boxesOf(const StreamRecord& r) {
         SegmentRecord s = r.Segments[size_t(k)];
         ComputeSegmentBounds(s);
         out.parts.push_back(common::MakeTouchBox({s.Bounds1, s.Bounds2}));
-        if (std::isnan(s.Bounds1.X) || std::isnan(s.Bounds1.Y) || std::isnan(s.Bounds2.X) || std::isnan(s.Bounds2.Y))
+        if (std::isnan(s.Bounds1.X) || std::isnan(s.Bounds1.Y) || std::isnan(s.Bounds2.X) ||
+            std::isnan(s.Bounds2.Y))
             unbounded = true;
         whole.Corner1 = {std::min(whole.Corner1.X, s.Bounds1.X), std::min(whole.Corner1.Y, s.Bounds1.Y)};
         whole.Corner2 = {std::max(whole.Corner2.X, s.Bounds2.X), std::max(whole.Corner2.Y, s.Bounds2.Y)};
@@ -81,6 +82,8 @@ std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marke
                     const SegmentRecord& sb = rj.Segments[b + 1];
                     const std::vector<PlanePoint> found = FindSegmentCrossings(sa, sb);
                     for (const PlanePoint& p : found) AddConflictPoint(p, points, i, j);
+                    // Two the routines found crossing have their point, compared with the markers;
+                    // the others are measured (a component both hold, from either side, is none).
                     if (!measured || !found.empty() || sharesHandle(ri, sb.Handle)) continue;
                     if (const common::CurveGap gap = MeasureComponentGap(sa, sb);
                         gap.Distance <= common::TouchTolerance)

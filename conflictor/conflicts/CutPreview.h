@@ -21,9 +21,9 @@ namespace conflictor {
 // routines may have passed over, for the caller to judge against the points the cut made. Found
 // among the components whose widened boxes overlap, as the cut finds its pairs.
 struct NearComponents {
-    int Stream1 = -1, Stream2 = -1;    // StreamTable indexes, Stream1 < Stream2
-    int Segment1 = 0, Segment2 = 0;    // their components (1-based)
-    PlanePoint Place;                  // half-way between the nearest points
+    int Stream1 = -1, Stream2 = -1;  // StreamTable indexes, Stream1 < Stream2
+    int Segment1 = 0, Segment2 = 0;  // their components (1-based)
+    PlanePoint Place;                // half-way between the nearest points
 };
 std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marked = nullptr,
                                                   std::vector<NearComponents>* near = nullptr);

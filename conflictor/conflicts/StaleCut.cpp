@@ -245,8 +245,8 @@ QString StaleCutMessage(const QString& stopped, const CutComparison& comparison)
         return stopped + QLatin1Char('\n') +
                T("Strumienie stykają się w miejscach, w których nie ma punktów kolizji: ") +
                comparison.Unmet.join(QStringLiteral(", ")) + QLatin1Char('.') + QLatin1Char('\n') +
-               T("Należy poprawić strumienie w tych miejscach, wykonać operację cięcia (Tnij wszystkie strumienie) "
-                 "a następnie eksport.");
+               T("Należy poprawić strumienie w tych miejscach, wykonać operację cięcia (Tnij wszystkie "
+                 "strumienie) a następnie eksport.");
     const QString what =
         comparison.NeverCut
             ? T("Na rysunku nie ma punktów kolizji tego skrzyżowania, a jego strumienie się przecinają: "

@@ -33,8 +33,9 @@ QString pairKey(QString a, QString b) {
 }
 
 bool holdsPoint(const QList<PlanePoint>& points, const SegmentRecord& a, const SegmentRecord& b) {
-    return std::any_of(points.begin(), points.end(),
-                       [&](const PlanePoint& p) { return IsPointOnComponent(p, a) && IsPointOnComponent(p, b); });
+    return std::any_of(points.begin(), points.end(), [&](const PlanePoint& p) {
+        return IsPointOnComponent(p, a) && IsPointOnComponent(p, b);
+    });
 }
 
 // Whether the point lies within TouchTolerance of the component (measured exactly).
@@ -55,7 +56,8 @@ std::vector<int> runningOn(const StreamRecord& r, int k, const SegmentRecord& ot
         if (!within(end, other)) continue;
         for (int m = 1; m <= count; ++m) {
             const SegmentRecord& n = r.Segments[size_t(m)];
-            if (m != k && (common::ArePointsEqual(n.StartPoint, end) || common::ArePointsEqual(n.EndPoint, end)))
+            if (m != k &&
+                (common::ArePointsEqual(n.StartPoint, end) || common::ArePointsEqual(n.EndPoint, end)))
                 out.push_back(m);
         }
     }
@@ -71,7 +73,8 @@ QStringList FindUnmetTouches(const QList<ConflictMarker>& markers, const std::ve
         return StreamTable[size_t(stream)].Segments[size_t(k)];
     };
     auto pointsOfPair = [&](const NearComponents& t) {
-        return pointsOf.value(pairKey(StreamTable[size_t(t.Stream1)].Name, StreamTable[size_t(t.Stream2)].Name));
+        return pointsOf.value(
+            pairKey(StreamTable[size_t(t.Stream1)].Name, StreamTable[size_t(t.Stream2)].Name));
     };
     // Met directly: a point of the pair on both.
     std::map<std::tuple<int, int, int, int>, size_t> index;

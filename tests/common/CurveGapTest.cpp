@@ -62,20 +62,24 @@ PlaneArc arc(double cx, double cy, double r, double a1, double a2) {
 
 const std::vector<Case> Cases = {
     {"lines crossing", PlaneSegment{{0, 0}, {10, 10}}, PlaneSegment{{0, 10}, {10, 0}}, 0},
-    {"a line ending a hair short of another", PlaneSegment{{5, 1}, {5, 1e-8}}, PlaneSegment{{0, 0}, {10, 0}}, 1e-8},
+    {"a line ending a hair short of another", PlaneSegment{{5, 1}, {5, 1e-8}}, PlaneSegment{{0, 0}, {10, 0}},
+     1e-8},
     {"lines side by side", PlaneSegment{{0, 0}, {10, 0}}, PlaneSegment{{3, 0.005}, {20, 0.005}}, 0.005},
-    {"lines on one line, end to end", PlaneSegment{{0, 0}, {10, 0}}, PlaneSegment{{10.003, 0}, {20, 0}}, 0.003},
-    {"a line beside the middle of an arc", PlaneSegment{{-5, 10.004}, {5, 10.004}}, arc(0, 0, 10, kPi / 4, 3 * kPi / 4),
-     0.004},
-    {"a line through the circle, off the arc", PlaneSegment{{-20, 0}, {20, 0}}, arc(0, 0, 10, kPi / 4, 3 * kPi / 4),
-     10 * std::sin(kPi / 4)},
+    {"lines on one line, end to end", PlaneSegment{{0, 0}, {10, 0}}, PlaneSegment{{10.003, 0}, {20, 0}},
+     0.003},
+    {"a line beside the middle of an arc", PlaneSegment{{-5, 10.004}, {5, 10.004}},
+     arc(0, 0, 10, kPi / 4, 3 * kPi / 4), 0.004},
+    {"a line through the circle, off the arc", PlaneSegment{{-20, 0}, {20, 0}},
+     arc(0, 0, 10, kPi / 4, 3 * kPi / 4), 10 * std::sin(kPi / 4)},
     {"a line through the arc", PlaneSegment{{0, 0}, {0, 20}}, arc(0, 0, 10, kPi / 4, 3 * kPi / 4), 0},
     {"a line a hair beside an arc across angle 0", PlaneSegment{{10 + 1e-8, -1}, {10 + 1e-8, 1}},
      arc(0, 0, 10, 1.75 * kPi, kPi / 4), 1e-8},
-    {"arcs facing each other", arc(0, 0, 10, -kPi / 4, kPi / 4), arc(20.006, 0, 10, 0.75 * kPi, 1.25 * kPi), 0.006},
+    {"arcs facing each other", arc(0, 0, 10, -kPi / 4, kPi / 4), arc(20.006, 0, 10, 0.75 * kPi, 1.25 * kPi),
+     0.006},
     {"arcs crossing", arc(0, 0, 10, -kPi / 2, kPi / 2), arc(10, 0, 10, kPi / 2, 1.5 * kPi), 0},
     {"arcs of one centre", arc(0, 0, 10, 0, kPi / 2), arc(0, 0, 10.004, kPi / 4, kPi), 0.004},
-    {"an arc a hair inside another", arc(0, 0, 10, -kPi / 4, kPi / 4), arc(5, 0, 5 - 1e-8, -kPi / 4, kPi / 4), 1e-8},
+    {"an arc a hair inside another", arc(0, 0, 10, -kPi / 4, kPi / 4), arc(5, 0, 5 - 1e-8, -kPi / 4, kPi / 4),
+     1e-8},
     {"arcs whose circles cross off both arcs", arc(0, 0, 10, kPi / 2, kPi), arc(10, 0, 10, 0, kPi / 4),
      std::hypot(10 + 10 * std::cos(kPi / 4) - 0, 10 * std::sin(kPi / 4) - 10)},
 };
@@ -97,7 +101,8 @@ TEST(CommonCurveGap, ExactDistanceOfLinesAndArcsAnywhereTurnedOrMirrored) {
 }
 
 TEST(CommonCurveGap, ThePlaceIsHalfWayBetweenTheNearestPoints) {
-    const CurveGap g = MeasureCurveGap(PlaneSegment{{-5, 10.004}, {5, 10.004}}, arc(0, 0, 10, kPi / 4, 3 * kPi / 4));
+    const CurveGap g =
+        MeasureCurveGap(PlaneSegment{{-5, 10.004}, {5, 10.004}}, arc(0, 0, 10, kPi / 4, 3 * kPi / 4));
     EXPECT_NEAR(g.Place.X, 0, 1e-12);
     EXPECT_NEAR(g.Place.Y, 10.002, 1e-12);
     const CurveGap far = MeasureCurveGap(PlaneSegment{{7.5e9, 5.8e9}, {7.5e9 + 10, 5.8e9 + 10}},

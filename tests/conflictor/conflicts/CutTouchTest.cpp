@@ -153,7 +153,8 @@ TEST_F(CutMerge, ALinesOnlyMergeMeetsTheLaneWhereItComesIn) {
         draw(QStringLiteral("K8"), {shallow.line(50, -5, 150, 5)});
         draw(QStringLiteral("K9"), {shallow.line(100.05, -50, 100.05, 50)});
         drawn();
-        ASSERT_EQ(cut(), CutOutcome::Done) << prompts.messageTexts().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_EQ(cut(), CutOutcome::Done)
+            << prompts.messageTexts().join(QStringLiteral(" | ")).toStdString();
         const QList<ConflictMarker> m = markers();
         ASSERT_EQ(m.size(), 3 + 3);
         variants.push_back(shallow);
@@ -196,9 +197,15 @@ TEST_F(CutMerge, AMeetingTheRoutinesCannotSeeIsNamedAndTheCutIsIncomplete) {
     QList<ConflictMarker> m = markers();
     ASSERT_EQ(m.size(), 1);
     EXPECT_EQ(m[0].Stream2, QStringLiteral("K4"));
-    const CutComparison check = CompareMarkersWithStreams(m);
-    EXPECT_FALSE(check.current());
-    EXPECT_EQ(check.Unmet.size(), 2);
+    // The export stops on them, and offers no new cut: it would not find them either.
+    prompts.clear();
+    EXPECT_EQ(ConfirmCutCurrent(QString(), QStringLiteral("Przerwano."), m, true), CutCheck::Stale);
+    const QString refused = prompts.messageTexts().join(QLatin1Char('\n'));
+    EXPECT_TRUE(refused.startsWith(QStringLiteral(
+        "Przerwano.\nStrumienie stykają się w miejscach, w których nie ma punktów kolizji: K1 i K2 (")))
+        << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QStringLiteral("K5 i K6 ("))) << refused.toStdString();
+    EXPECT_FALSE(refused.contains(QStringLiteral("Czy wykonać cięcie teraz?"))) << refused.toStdString();
 }
 
 }  // namespace
