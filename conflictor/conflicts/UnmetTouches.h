@@ -20,12 +20,13 @@ namespace conflictor {
 // widened boxes do not overlap are far apart and passed over cheaply, as in the cut) must be met:
 // - a conflict point of i and j that the cut made (a marker of the pair, `markers`) lies on both
 //   components within the drawing tolerance; or
-// - the two are joined to a met two by the meeting running on: one of the components is shared and
-//   the other is followed by its neighbour in its stream (the two end at the same point, within the
-//   tolerance of the shared component), so that the streams stay within the tolerance from one two
-//   to the other. Two streams crossing at a shallow angle stay that near for a little way past the
-//   point, onto the next component where a third stream split one of them; a stream merging into a
-//   lane runs along it past the point where it came in.
+// - the two are joined to a met two by the meeting running on: both twos hold the same component of
+//   one stream, and components of the other stream that are neighbours in it (an end of each at the
+//   same point, that point within the tolerance of the component held by both twos), so that the
+//   streams stay within the tolerance from one two to the other; joined twos are joined in turn.
+//   Two streams crossing at a shallow angle stay that near for a little way past their point, onto
+//   the next component where a third stream split one of them; a stream merging into a lane runs
+//   along it past the point where it came in.
 // Two components the crossing routines found crossing hold their point by the markers' comparison
 // with the crossings; `near` (PreviewConflictMarkers) holds the others, and they are judged here.
 // One entry for each pair with a two not met, at the first place found, in Polish:
