@@ -36,7 +36,8 @@ StreamBoxes boxesOf(const StreamRecord& r) {
         SegmentRecord s = r.Segments[size_t(k)];
         ComputeSegmentBounds(s);
         out.parts.push_back(common::MakeTouchBox({s.Bounds1, s.Bounds2}));
-        if (std::isnan(s.Bounds1.X) || std::isnan(s.Bounds1.Y) || std::isnan(s.Bounds2.X) || std::isnan(s.Bounds2.Y))
+        if (std::isnan(s.Bounds1.X) || std::isnan(s.Bounds1.Y) || std::isnan(s.Bounds2.X) ||
+            std::isnan(s.Bounds2.Y))
             unbounded = true;
         whole.Corner1 = {std::min(whole.Corner1.X, s.Bounds1.X), std::min(whole.Corner1.Y, s.Bounds1.Y)};
         whole.Corner2 = {std::max(whole.Corner2.X, s.Bounds2.X), std::max(whole.Corner2.Y, s.Bounds2.Y)};
@@ -48,7 +49,8 @@ StreamBoxes boxesOf(const StreamRecord& r) {
 
 }  // namespace
 
-std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marked) {
+std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marked,
+                                                  std::vector<NearComponents>* near) {
     const int n = int(StreamTable.size());
     auto taken = [marked](int i) { return !marked || (size_t(i) < marked->size() && (*marked)[size_t(i)]); };
     std::vector<StreamBoxes> boxes;
@@ -66,6 +68,9 @@ std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marke
             if (!common::DoExtentsOverlap(boxes[size_t(i)].whole, boxes[size_t(j)].whole)) continue;
             if (common::ArePointsEqual(ri.StartPoint, rj.StartPoint)) continue;
             const std::vector<common::ToleranceBox>& partsJ = boxes[size_t(j)].parts;
+            // Pedestrian and bicycle streams meet without a marker: only a pair with a vehicle
+            // stream is measured.
+            const bool measured = near && (IsVehicleStream(ri) || IsVehicleStream(rj));
             for (size_t a = 0; a < boxes[size_t(i)].parts.size(); ++a) {
                 const common::ToleranceBox& boxA = boxes[size_t(i)].parts[a];
                 if (!common::DoExtentsOverlap(boxA, boxes[size_t(j)].whole)) continue;
@@ -74,8 +79,15 @@ std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marke
                 if (sharesHandle(rj, sa.Handle)) continue;
                 for (size_t b = 0; b < partsJ.size(); ++b) {
                     if (!common::DoExtentsOverlap(boxA, partsJ[b])) continue;
-                    for (const PlanePoint& p : FindSegmentCrossings(sa, rj.Segments[b + 1]))
-                        AddConflictPoint(p, points, i, j);
+                    const SegmentRecord& sb = rj.Segments[b + 1];
+                    const std::vector<PlanePoint> found = FindSegmentCrossings(sa, sb);
+                    for (const PlanePoint& p : found) AddConflictPoint(p, points, i, j);
+                    // Two the routines found crossing have their point, compared with the markers;
+                    // the others are measured (a component both hold, from either side, is none).
+                    if (!measured || !found.empty() || sharesHandle(ri, sb.Handle)) continue;
+                    if (const common::CurveGap gap = MeasureComponentGap(sa, sb);
+                        gap.Distance <= common::TouchTolerance)
+                        near->push_back({i, j, int(a) + 1, int(b) + 1, gap.Place});
                 }
             }
         }

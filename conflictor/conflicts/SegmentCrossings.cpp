@@ -11,6 +11,14 @@ common::PlaneArc arcOf(const SegmentRecord& s) {
 
 }  // namespace
 
+common::CurveGap MeasureComponentGap(const SegmentRecord& a, const SegmentRecord& b) {
+    const common::PlaneSegment la{a.StartPoint, a.EndPoint}, lb{b.StartPoint, b.EndPoint};
+    if (a.IsLine && b.IsLine) return common::MeasureCurveGap(la, lb);
+    if (a.IsLine) return common::MeasureCurveGap(la, arcOf(b));
+    if (b.IsLine) return common::MeasureCurveGap(lb, arcOf(a));
+    return common::MeasureCurveGap(arcOf(a), arcOf(b));
+}
+
 bool IsPointOnComponent(const PlanePoint& p, const SegmentRecord& s) {
     if (common::IsMissingPoint(p)) return false;
     return s.IsLine ? common::IsPointOnSegment(p, s.StartPoint, s.EndPoint)

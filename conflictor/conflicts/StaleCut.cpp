@@ -5,6 +5,7 @@
 #include "conflictor/conflicts/ConflictMarkers.h"
 #include "conflictor/conflicts/CutPreview.h"
 #include "conflictor/conflicts/SegmentCrossings.h"
+#include "conflictor/conflicts/UnmetTouches.h"
 #include "conflictor/streams/StreamReading.h"
 #include "conflictor/streams/StreamShape.h"
 #include "platform/ui/core/Prompt.h"
@@ -157,9 +158,10 @@ struct MarkerMatch {
     QList<Difference> differences;
 };
 
-MarkerMatch matchMarkers(const QList<ConflictMarker>& markers, const std::vector<bool>* marked) {
+MarkerMatch matchMarkers(const QList<ConflictMarker>& markers, const std::vector<bool>* marked,
+                         std::vector<NearComponents>* near = nullptr) {
     MarkerMatch out;
-    out.expected = PreviewConflictMarkers(marked);
+    out.expected = PreviewConflictMarkers(marked, near);
     auto nameOf = [](int i) { return StreamTable[size_t(i)].Name; };
     QHash<QString, QList<qsizetype>> free;
     for (qsizetype m = 0; m < markers.size(); ++m)
@@ -198,15 +200,19 @@ MarkerMatch matchMarkers(const QList<ConflictMarker>& markers, const std::vector
 CutComparison CompareMarkersWithStreams(QList<ConflictMarker>& markers) {
     for (int i = 0; i < int(StreamTable.size()); ++i) SortujOdcinkiStrumienia(i);
     CutComparison result;
+    std::vector<NearComponents> near;
     if (markers.isEmpty()) {
-        result.NeverCut = !PreviewConflictMarkers().empty();
+        result.NeverCut = !PreviewConflictMarkers(nullptr, &near).empty();
+        if (!result.NeverCut) result.Unmet = FindUnmetTouches(markers, near);
         return result;
     }
-    const MarkerMatch match = matchMarkers(markers, nullptr);
+    const MarkerMatch match = matchMarkers(markers, nullptr, &near);
     if (!match.differences.isEmpty()) {
         result.Changes = describe(markers, match.differences);
         return result;
     }
+    result.Unmet = FindUnmetTouches(markers, near);
+    if (!result.Unmet.isEmpty()) return result;
     for (size_t e = 0; e < match.expected.size(); ++e)
         markers[match.matched[e]].Position = match.expected[e].Position;
     return result;
@@ -220,7 +226,8 @@ QStringList CheckCutPoints(const std::vector<bool>& marked) {
     QList<ConflictMarker> markers;
     for (const ConflictMarker& m : ReadConflictMarkers())
         if (isMarked(m.Stream1) && isMarked(m.Stream2)) markers.append(m);
-    const MarkerMatch match = matchMarkers(markers, &marked);
+    std::vector<NearComponents> near;
+    const MarkerMatch match = matchMarkers(markers, &marked, &near);
     QStringList out;
     for (const auto& [pair, kinds] : pairsOf(match.differences, [](const Difference&) { return true; })) {
         QStringList what;
@@ -229,10 +236,17 @@ QStringList CheckCutPoints(const std::vector<bool>& marked) {
         if (kinds & (1 << Difference::NotSplit)) what << T("strumieni nie podzielono w punkcie kolizji");
         out << pair + QStringLiteral(" (") + what.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
+    out << FindUnmetTouches(markers, near);
     return out;
 }
 
 QString StaleCutMessage(const QString& stopped, const CutComparison& comparison) {
+    if (comparison.Changes.isEmpty() && !comparison.NeverCut && !comparison.Unmet.isEmpty())
+        return stopped + QLatin1Char('\n') +
+               T("Strumienie stykają się w miejscach, w których nie ma punktów kolizji: ") +
+               comparison.Unmet.join(QStringLiteral(", ")) + QLatin1Char('.') + QLatin1Char('\n') +
+               T("Należy poprawić strumienie w tych miejscach, wykonać operację cięcia (Tnij wszystkie "
+                 "strumienie) a następnie eksport.");
     const QString what =
         comparison.NeverCut
             ? T("Na rysunku nie ma punktów kolizji tego skrzyżowania, a jego strumienie się przecinają: "
@@ -252,7 +266,9 @@ CutCheck ConfirmCutCurrent(const QString& title, const QString& stopped, QList<C
     const CutComparison comparison = CompareMarkersWithStreams(markers);
     if (comparison.current()) return CutCheck::Current;
     const QString text = StaleCutMessage(stopped, comparison);
-    if (!offerCut) {
+    // A meeting the cut cannot see is not found by cutting again: the streams are to be mended first.
+    const bool cutWouldMend = !comparison.Changes.isEmpty() || comparison.NeverCut;
+    if (!offerCut || !cutWouldMend) {
         ui::MsgBox(text, ui::Exclamation, title);
         return CutCheck::Stale;
     }

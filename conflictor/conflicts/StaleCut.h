@@ -22,7 +22,10 @@ struct CutComparison {
     // "K5 (dodany)", "K2 (przesunięty lub zmieniony)", "K7 (usunięty)".
     QStringList Changes;
     bool NeverCut = false;  // no marker at all, while the streams meet
-    bool current() const { return Changes.isEmpty() && !NeverCut; }
+    // Streams as cut that come within the point tolerance where no point of theirs lies
+    // (FindUnmetTouches): a meeting the cut could not see, which no new cut of the same streams finds.
+    QStringList Unmet;
+    bool current() const { return Changes.isEmpty() && !NeverCut && Unmet.isEmpty(); }
 };
 
 // Compares the markers (of the current intersection) with the streams of the table. When they agree,
@@ -31,7 +34,9 @@ CutComparison CompareMarkersWithStreams(QList<ConflictMarker>& markers);
 
 // After a cut: the pairs of the marked streams (one entry per stream of the table) whose markers in
 // the drawing differ from the crossings of the streams as cut, each with what differs, in Polish:
-// "K6 i K7 (brak punktu kolizji)". Empty when the cut marked every crossing it made.
+// "K6 i K7 (brak punktu kolizji)"; and the pairs whose components come within the point tolerance of
+// each other where no point of the pair lies on both, with the place. Empty when the cut marked every
+// crossing it made and passed over no meeting.
 QStringList CheckCutPoints(const std::vector<bool>& marked);
 
 // The message of a stale cut: `stopped` (what was stopped), the changes, and what to do.

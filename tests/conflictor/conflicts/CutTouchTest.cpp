@@ -1,9 +1,13 @@
 // Merges the cut must see: a fillet joining a lane at a tangent, drawn exactly or a hair short or long
 // of it, anywhere on the map grid, in metres and in millimetres, and on a plane tilted so little that
-// the stream reading takes it as flat.
+// the stream reading takes it as flat; a merge drawn with lines only. A meeting the crossing routines
+// cannot see (a merge or an arc ending a hair short of the lane) is named by the cut, which then
+// reports itself incomplete, and the export refuses the drawing.
 #include "CutFixture.h"
 
 #include "automation/DrawingProperties.h"
+#include "common/NumberText.h"
+#include "conflictor/conflicts/StaleCut.h"
 #include "platform/cad/engine/Database.h"
 #include "platform/cad/engine/Entity.h"
 #include "platform/cad/engine/Ocs.h"
@@ -102,6 +106,106 @@ TEST_F(CutTouchTilted, AFilletOnAPlaneReadAsFlatMeetsTheLane) {
         ASSERT_EQ(m.size(), 1);
         EXPECT_LT(common::GetDistance(m[0].Position, {0, 0}), 0.01);
     }
+}
+
+// Figures drawn about a base point, as drawn or turned by 180 degrees.
+struct Placed {
+    PlanePoint base;
+    bool turned = false;
+    PlanePoint at(double dx, double dy) const {
+        return turned ? PlanePoint{base.X - dx, base.Y - dy} : PlanePoint{base.X + dx, base.Y + dy};
+    }
+    SegmentRecord line(double x1, double y1, double x2, double y2) const {
+        const PlanePoint a = at(x1, y1), b = at(x2, y2);
+        return Line(a.X, a.Y, b.X, b.Y);
+    }
+    SegmentRecord arc(double cx, double cy, double r, double a1, double a2) const {
+        const PlanePoint c = at(cx, cy);
+        return turned ? Arc(c.X, c.Y, r, a1 + Pi, a2 + Pi) : Arc(c.X, c.Y, r, a1, a2);
+    }
+};
+
+class CutMerge : public CutFixture {
+protected:
+    // A lane and a stream merging into it with lines only: a diagonal ending `gap` above the lane at
+    // 100, then a last piece running along the lane `gap` above it.
+    void drawLinesOnlyMerge(int first, const Placed& p, double gap) {
+        draw(QStringLiteral("K%1").arg(first), {p.line(0, 0, 200, 0)});
+        draw(QStringLiteral("K%1").arg(first + 1), {p.line(50, 50, 100, gap), p.line(100, gap, 200, gap)});
+    }
+};
+
+// Drawn exactly or a hair (1e-8) above the lane, at the origin and on the map grid, turned or not: the
+// point is where the diagonal comes in, and the last piece along the lane meets nothing more. Beside
+// them two streams crossing at a shallow angle (1 in 10), split by a third 0.05 past their point,
+// where they are still within 0.005 of each other: one meeting, one point.
+TEST_F(CutMerge, ALinesOnlyMergeMeetsTheLaneWhereItComesIn) {
+    for (const PlanePoint o : {PlanePoint{0, 0}, PlanePoint{7.5e9, 5.8e9}}) {
+        SCOPED_TRACE(testing::Message() << "at " << o.X << ", " << o.Y);
+        automation::CadApplication.documents().add();
+        ASSERT_TRUE(automation::CheckDocumentOpen(false));
+        EnsureStreamLayers();
+        std::vector<Placed> variants = {{o, false}, {{o.X + 1000, o.Y}, true}, {{o.X + 2000, o.Y}, false}};
+        const std::vector<double> gaps = {0, 0, 1e-8};
+        for (size_t v = 0; v < variants.size(); ++v) drawLinesOnlyMerge(int(2 * v + 1), variants[v], gaps[v]);
+        const Placed shallow{{o.X + 3000, o.Y}, true};
+        draw(QStringLiteral("K7"), {shallow.line(0, 0, 200, 0)});
+        draw(QStringLiteral("K8"), {shallow.line(50, -5, 150, 5)});
+        draw(QStringLiteral("K9"), {shallow.line(100.05, -50, 100.05, 50)});
+        drawn();
+        ASSERT_EQ(cut(), CutOutcome::Done)
+            << prompts.messageTexts().join(QStringLiteral(" | ")).toStdString();
+        const QList<ConflictMarker> m = markers();
+        ASSERT_EQ(m.size(), 3 + 3);
+        variants.push_back(shallow);
+        for (size_t v = 0; v < variants.size(); ++v) {
+            const auto it = std::find_if(m.begin(), m.end(), [&](const ConflictMarker& c) {
+                return c.Stream1 == QStringLiteral("K%1").arg(2 * v + 1) &&
+                       c.Stream2 == QStringLiteral("K%1").arg(2 * v + 2);
+            });
+            ASSERT_NE(it, m.end()) << v;
+            EXPECT_LT(common::GetDistance(it->Position, variants[v].at(100, 0)), 1e-4) << v;
+        }
+    }
+}
+
+// Meetings the routines cannot see, far out on the map grid and turned: a lines-only merge whose
+// diagonal stops 0.005 above the lane (their line crossing lies past its end by more than their
+// tolerance), an arc that stops 0.005 above the lane it runs into. Each pair is named with the place;
+// the merge drawn exactly beside them is not; the cut is incomplete and the export refuses.
+TEST_F(CutMerge, AMeetingTheRoutinesCannotSeeIsNamedAndTheCutIsIncomplete) {
+    const Placed p{{7.5e9, 5.8e9}, true};
+    drawLinesOnlyMerge(1, p, 0.005);
+    drawLinesOnlyMerge(3, {{p.base.X, p.base.Y + 500}, true}, 0);
+    const Placed q{{p.base.X, p.base.Y + 1000}, true};
+    draw(QStringLiteral("K5"), {q.line(0, 0, 200, 0)});
+    // The circle crosses the lane at 210 degrees; the arc stops 0.005 above it, short of that.
+    draw(QStringLiteral("K6"), {q.arc(80, 10, 20, Pi / 2, Pi + std::asin((10 - 0.005) / 20))});
+    drawn();
+    EXPECT_EQ(cut(), CutOutcome::Incomplete);
+    EXPECT_FALSE(saidDone());
+    const QString said = prompts.messageTexts().join(QLatin1Char('\n'));
+    EXPECT_TRUE(said.contains(QStringLiteral("Cięcie nie zostało ukończone"))) << said.toStdString();
+    auto named = [](const QString& pair, const PlanePoint& place) {
+        return pair + QStringLiteral(" (stykają się w pobliżu punktu ") + common::PointText(place) +
+               QStringLiteral(", a punktu kolizji tam nie ma)");
+    };
+    EXPECT_TRUE(said.contains(named(QStringLiteral("K1 i K2"), p.at(100, 0.0025)))) << said.toStdString();
+    const double endX = 80 + 20 * std::cos(Pi + std::asin((10 - 0.005) / 20));
+    EXPECT_TRUE(said.contains(named(QStringLiteral("K5 i K6"), q.at(endX, 0.0025)))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("K3 i K4"))) << said.toStdString();
+    QList<ConflictMarker> m = markers();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_EQ(m[0].Stream2, QStringLiteral("K4"));
+    // The export stops on them, and offers no new cut: it would not find them either.
+    prompts.clear();
+    EXPECT_EQ(ConfirmCutCurrent(QString(), QStringLiteral("Przerwano."), m, true), CutCheck::Stale);
+    const QString refused = prompts.messageTexts().join(QLatin1Char('\n'));
+    EXPECT_TRUE(refused.startsWith(QStringLiteral(
+        "Przerwano.\nStrumienie stykają się w miejscach, w których nie ma punktów kolizji: K1 i K2 (")))
+        << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QStringLiteral("K5 i K6 ("))) << refused.toStdString();
+    EXPECT_FALSE(refused.contains(QStringLiteral("Czy wykonać cięcie teraz?"))) << refused.toStdString();
 }
 
 }  // namespace

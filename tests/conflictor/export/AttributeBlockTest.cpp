@@ -82,7 +82,8 @@ TEST_F(AttributeBlocks, AGroupsAttributeTooLongToReadIsNamed) {
     // Ten streams are listed, then "…".
     QStringList words;
     for (int i = 3; i <= 12; ++i) {
-        draw(QStringLiteral("K%1").arg(i), {Line(0, 10.0 * i, 100, 10.0 * i)});
+        // Beside the crossing's edges (y 30 and 34), not along them.
+        draw(QStringLiteral("K%1").arg(i), {Line(0, 10.0 * i + 5, 100, 10.0 * i + 5)});
         words << QStringLiteral("K%1:x%1^").arg(i);
     }
     drawn();
