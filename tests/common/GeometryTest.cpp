@@ -135,6 +135,10 @@ TEST(CommonIntersectTouch, AFilletShortOfTheLaneByThePointToleranceTouchesItWher
     PlanePointPair written;
     EXPECT_EQ(ExtGcrLin2CirIts(&written, -5e4, 0, 5e4, 0, 0, 17750.0099, 17750), 1);
     EXPECT_EQ(ExtGcrLin2CirIts(&written, -5e4, 0, 5e4, 0, 0, 17750.011, 17750), 0);
+    // A line missing the circle by the tolerance itself touches it; one step further it misses.
+    const double bound = 5 + TouchTolerance;
+    EXPECT_EQ(ExtGcrLin2CirIts(&written, -5e4, 0, 5e4, 0, 0, bound, 5), 1);
+    EXPECT_EQ(ExtGcrLin2CirIts(&written, -5e4, 0, 5e4, 0, 0, std::nextafter(bound, 6.0), 5), 0);
     EXPECT_EQ(ExtGcrCir2CirIts(&written, 0, 0, 5, 10.0099, 0, 5), 1);
     EXPECT_EQ(ExtGcrCir2CirIts(&written, 0, 0, 5, 10.011, 0, 5), 0);
 }
