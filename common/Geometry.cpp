@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kTwoPi = 6.28318530717959;
 constexpr double kPi = 3.14159265358979;
-constexpr double kArcAngleTolerance = 1.745329251e-6;  // a ten-thousandth of a degree
+constexpr double kArcAngleTolerance = ArcAngleTolerance;
 constexpr double kPointTolerance = TouchTolerance;
 
 bool missing(double x) {

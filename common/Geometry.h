@@ -16,6 +16,9 @@ constexpr double FarthestCoordinate = 1e10;
 // circle by no more than this touches it, at one point: a fillet drawn to a lane that stops a hair
 // short of it is a merge, wherever the drawing lies.
 constexpr double TouchTolerance = 0.01;
+// How far a direction from an arc's centre may lie past the arc's end and still lie on it, in
+// radians: a ten-thousandth of a degree.
+constexpr double ArcAngleTolerance = 1.745329251e-6;
 
 struct PlanePoint {
     double X = 0;

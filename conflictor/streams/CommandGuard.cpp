@@ -55,7 +55,10 @@ bool RunGuarded(const std::function<void()>& work, const QString& caption, const
                 // Putting things back needed the CAD too; the message below says why it failed.
             }
         }
-        while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+        // The busy cursor is a GUI application's: asked of a headless one, the cursor calls read
+        // state it does not have.
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
         if (!toldInRun.contains(failure)) {
             toldInRun << failure;
             ui::MsgBox(hostLost ? HostLostMessage(failure) : UnexpectedErrorMessage(failure), ui::Exclamation, caption);

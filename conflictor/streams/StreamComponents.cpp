@@ -18,6 +18,8 @@
 
 #include <QStringBuilder>
 
+#include <optional>
+
 namespace conflictor {
 
 namespace {
@@ -56,9 +58,18 @@ void readComponentCurve(const cad::Document& doc, const QString& handle, const Q
         }
 }
 
+// An arc's block curve cut back to end at `blockAngle` in its block. A mirrored arc runs the other
+// way in its block: its drawn end is the block's start.
+void shortenArc(const cad::Entity& curve, const SegmentRecord& old, double blockAngle) {
+    if (old.Placement.determinant() < 0)
+        curve.setStartAngle(blockAngle);
+    else
+        curve.setEndAngle(blockAngle);
+}
+
 // The block's curve of `old` cut back to end at the drawing point `point` (`splitAngle` its
 // direction from the arc's centre), written in the block's coordinates through the component's
-// placement. A mirrored arc runs the other way in its block: its drawn end is the block's start.
+// placement.
 void shortenCurve(const cad::Entity& curve, const SegmentRecord& old, const PlanePoint& point, double splitAngle) {
     const cad::db::Transform2D& placement = old.Placement;
     if (IsIdentityPlacement(placement)) {
@@ -73,12 +84,18 @@ void shortenCurve(const cad::Entity& curve, const SegmentRecord& old, const Plan
         curve.setEndPoint(at(inBlock));
         return;
     }
-    const double blockAngle =
-        common::GetDirectionAngle(ToBlockCoordinates(placement, old.Center), inBlock);
-    if (placement.determinant() < 0)
-        curve.setStartAngle(blockAngle);
-    else
-        curve.setEndAngle(blockAngle);
+    shortenArc(curve, old, common::GetDirectionAngle(ToBlockCoordinates(placement, old.Center), inBlock));
+}
+
+// The drawn geometry of `from` (ends, centre, radius, angles) in `to`, which keeps what names and
+// places it.
+void takeArcGeometry(SegmentRecord& to, const SegmentRecord& from) {
+    to.StartPoint = from.StartPoint;
+    to.EndPoint = from.EndPoint;
+    to.Center = from.Center;
+    to.Radius = from.Radius;
+    to.StartAngle = from.StartAngle;
+    to.EndAngle = from.EndAngle;
 }
 
 }  // namespace
@@ -222,6 +239,13 @@ void splitComponent(int streamIndex, int segmentIndex, const PlanePoint& point, 
         piece.StartAngle = splitAngle;
         piece.EndAngle = old.EndAngle;
     }
+    // An arc measured as the circle through its drawn ends is cut where its block's arc is drawn in
+    // the point's direction: the shortened piece ends there as drawn, and the new one starts there.
+    std::optional<DrawnArcSplit> drawnSplit;
+    if (!old.IsLine && old.BlockArc.Radius > 0) {
+        drawnSplit = SplitDrawnArc(old, point);
+        takeArcGeometry(piece, drawnSplit->second);
+    }
 
     // The streams that share the component.
     int count = 0;
@@ -240,9 +264,15 @@ void splitComponent(int streamIndex, int segmentIndex, const PlanePoint& point, 
 
     // The old piece now ends at the point, in the block definition and so in every reference of it;
     // the new piece is written where it is drawn.
-    shortenCurve(entity, old, point, splitAngle);
-    if (!old.IsLine) old.EndAngle = splitAngle;
-    old.EndPoint = point;
+    if (drawnSplit) {
+        shortenArc(entity, old, drawnSplit->blockAngle);
+        takeArcGeometry(old, drawnSplit->first);
+        old.BlockArc = drawnSplit->first.BlockArc;
+    } else {
+        shortenCurve(entity, old, point, splitAngle);
+        if (!old.IsLine) old.EndAngle = splitAngle;
+        old.EndPoint = point;
+    }
     ComputeSegmentBounds(old);
     const SegmentRecord shortened = old;
 

@@ -480,8 +480,8 @@ private:
     }
 };
 
-// The most a plan projection may change a piece, in drawing units: a centimetre of the road, below
-// the tenth of a metre the lengths are written in.
+// The most a plan projection may change a piece's length, in drawing units: a centimetre of the
+// road, below the tenth of a metre the lengths are written in.
 double planTolerance() {
     return 0.01 * std::max(1, automation::DrawingScale);
 }
@@ -545,13 +545,16 @@ SegmentRecord StreamComponentFromRow(const cad::Variant& row) {
         segment.EndAngle = e.value(PartEndAngle).toDouble();
         segment.Radius = e.value(PartRadius).toDouble();
     }
-    // A plane tilted against XY shortens the piece in the plan. What it changes within the tolerance
-    // (a plane off XY by rounding noise) leaves the piece as measurable as one in XY, and an arc's
-    // plan view a circle as far as the drawing can tell; more, and the plan is no measure of it.
+    // A plane tilted against XY shortens the piece in the plan. What it changes of the length within
+    // the tolerance (a plane off XY by rounding noise) leaves the piece as measurable as one in XY.
+    // An arc's plan view is moreover an ellipse, measured as the circle through its drawn ends: the
+    // pieces it meets join, cross and touch it by the point and angle tolerances, so its plan must
+    // be a circle within those (unless its flat placement is no circle either: unequal scales are
+    // named as such). More of either, and the plan is no measure of it.
     if (segment.CurveCount > 0 && !(flat == placement)) {
-        const double tolerance = planTolerance();
-        segment.Tilted = PlanChange(segment, placement, flat) > tolerance;
-        PlaceSegment(segment, placement, tolerance);
+        const bool round = DrawsAsCircle(segment, placement) || !DrawsAsCircle(segment, flat);
+        segment.Tilted = PlanChange(segment, placement, flat) > planTolerance() || !round;
+        PlaceSegment(segment, placement, true);
     } else {
         PlaceSegment(segment, placement);
     }

@@ -53,6 +53,10 @@ struct SegmentRecord {
     cad::db::Transform2D Placement;
     // An arc the placement draws as an ellipse arc (unequal X and Y scales): it cannot be measured.
     bool Unmeasurable = false;
+    // An arc the placement draws as an ellipse near a circle (its plane tilted within the tolerance)
+    // is measured as a circle through its drawn ends: its block's own arc, which a split cuts where it
+    // is drawn (radius 0 for every other piece).
+    common::PlaneArc BlockArc;
     // The curve's plane, or that of a reference it sits in, is tilted against XY by more than the
     // drawing can ignore: what the plan shows is a projection, not the piece's length.
     bool Tilted = false;

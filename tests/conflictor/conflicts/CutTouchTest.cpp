@@ -8,12 +8,14 @@
 #include "automation/DrawingProperties.h"
 #include "common/NumberText.h"
 #include "conflictor/conflicts/StaleCut.h"
+#include "conflictor/streams/StreamShape.h"
 #include "platform/cad/engine/Database.h"
 #include "platform/cad/engine/Entity.h"
 #include "platform/cad/engine/Ocs.h"
 #include "platform/cad/model/ObjectModel.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace conflictor::test {
 namespace {
@@ -106,6 +108,87 @@ TEST_F(CutTouchTilted, AFilletOnAPlaneReadAsFlatMeetsTheLane) {
         ASSERT_EQ(m.size(), 1);
         EXPECT_LT(common::GetDistance(m[0].Position, {0, 0}), 0.01);
     }
+}
+
+// A fillet of 10 m tilted by 0.001 towards (0.64, 0.768) is drawn as a circle within the point and
+// angle tolerances: the lines on either side end at its drawn ends (where its own system puts them in
+// the world), and it joins them there, each end on its circle; the cut finds the merge there and a
+// crossing stream halfway, and the pieces of the split fillet meet where drawn, in metres and in
+// millimetres, at the origin and on the map grid. Tilted by (0.01, 0.012, 0.99988), its plan view
+// turns directions against each other by a hundred times the angle tolerance: the stream is refused
+// for its plane, whatever the units.
+TEST_F(CutTouchTilted, AFilletOnABarelyTiltedPlaneJoinsTheLinesAtItsDrawnEnds) {
+    const cad::db::Point3 gentle{0.00064, 0.000768, std::sqrt(1 - 1e-6)}, slight{0.01, 0.012, 0.99988};
+    struct Case {
+        double unit;
+        cad::db::Point3 normal;
+    };
+    for (const Case& c : {Case{1, gentle}, Case{1000, gentle}, Case{1, slight}, Case{1000, slight}})
+        for (const PlanePoint o : {PlanePoint{0, 0}, PlanePoint{7.5e8, 5.5e8}}) {
+            SCOPED_TRACE(testing::Message()
+                         << "unit " << c.unit << " at " << o.X << ", " << o.Y << " normal z " << c.normal.z);
+            automation::CadApplication.documents().add();
+            ASSERT_TRUE(automation::CheckDocumentOpen(false));
+            EnsureStreamLayers();
+            automation::SetDrawingProperty(QStringLiteral("SKALA"), QString::number(c.unit));
+            // The arc keeps its world centre; its ends are where its system puts them.
+            const double r = 10 * c.unit;
+            const cad::db::Ocs ocs(c.normal);
+            const cad::db::Point3 centre = ocs.fromWorld({o.X, o.Y + r, 0});
+            auto end = [&](double a) {
+                const cad::db::Point3 w =
+                    ocs.toWorld({centre.x + r * std::cos(a), centre.y + r * std::sin(a), centre.z});
+                return PlanePoint{w.x, w.y};
+            };
+            const PlanePoint s = end(Pi), e = end(1.5 * Pi);
+            const double u = c.unit;
+            draw(QStringLiteral("K1"), {Line(e.X - 50 * u, e.Y, e.X + 50 * u, e.Y)});
+            draw(QStringLiteral("K2"), {Line(s.X, s.Y + 40 * u, s.X, s.Y), Arc(o.X, o.Y + r, r, Pi, 1.5 * Pi),
+                                        Line(e.X, e.Y, e.X + 40 * u, e.Y)});
+            draw(QStringLiteral("K3"), {Line(o.X, o.Y + r, o.X - 8 * u, o.Y + r - 8 * u)});
+            tiltArcOf(QStringLiteral("K2"), c.normal);
+            if (c.normal.z == slight.z) {
+                drawn();
+                EXPECT_EQ(cut(), CutOutcome::CheckFailed);
+                EXPECT_TRUE(prompts.messageTexts()
+                                .join(QLatin1Char(' '))
+                                .contains(QStringLiteral("leży w płaszczyźnie nachylonej do płaszczyzny XY")))
+                    << prompts.messageTexts().join(QStringLiteral(" | ")).toStdString();
+                continue;
+            }
+            ASSERT_TRUE(OdczytajStrumienie(false, -1));
+            SegmentRecord arc;
+            for (int k = 1; k <= 3; ++k)
+                if (!stream(QStringLiteral("K2")).Segments[size_t(k)].IsLine)
+                    arc = stream(QStringLiteral("K2")).Segments[size_t(k)];
+            for (const auto& [got, want, angle] :
+                 {std::tuple{arc.StartPoint, s, arc.StartAngle}, std::tuple{arc.EndPoint, e, arc.EndAngle}}) {
+                EXPECT_LT(common::GetDistance(got, want), 1e-6);
+                EXPECT_LT(common::GetDistance(got, common::GetPolarPoint(arc.Center, angle, arc.Radius)),
+                          1e-6);
+            }
+            drawn();
+            ASSERT_EQ(cut(), CutOutcome::Done)
+                << prompts.messageTexts().join(QStringLiteral(" | ")).toStdString();
+            const QList<ConflictMarker> m = markers();
+            ASSERT_EQ(m.size(), 2);
+            const ConflictMarker& merge = m[0].Stream1 == QStringLiteral("K1") ? m[0] : m[1];
+            EXPECT_EQ(merge.Stream2, QStringLiteral("K2"));
+            EXPECT_EQ(merge.Kind, 3);
+            EXPECT_LT(common::GetDistance(merge.Position, e), 0.01);
+            // Read again, the streams are whole, and the fillet's two pieces meet where drawn.
+            ASSERT_TRUE(OdczytajStrumienie(false, -1));
+            for (const StreamRecord& rec : StreamTable)
+                EXPECT_EQ(CheckStreamShape(rec, true).Fault, QString()) << rec.Name.toStdString();
+            const StreamRecord& k2 = stream(QStringLiteral("K2"));
+            std::vector<SegmentRecord> arcs;
+            for (int k = 1; k <= k2.SegmentCount; ++k)
+                if (!k2.Segments[size_t(k)].IsLine) arcs.push_back(k2.Segments[size_t(k)]);
+            ASSERT_EQ(arcs.size(), 2u);
+            EXPECT_LT(std::min(common::GetDistance(arcs[0].EndPoint, arcs[1].StartPoint),
+                               common::GetDistance(arcs[1].EndPoint, arcs[0].StartPoint)),
+                      1e-6);
+        }
 }
 
 // Figures drawn about a base point, as drawn or turned by 180 degrees.

@@ -11,6 +11,7 @@
 #include "conflictor/streams/StreamShape.h"
 #include "platform/cad/engine/Database.h"
 #include "platform/cad/engine/Entity.h"
+#include "platform/cad/engine/Ocs.h"
 #include "platform/cad/model/ObjectModel.h"
 
 #include <cmath>
@@ -190,13 +191,20 @@ TEST_F(ComponentPlanes, APlaneOffXYByRoundingNoiseIsXY) {
     }
 }
 
-// On a plane tilted by asin(0.01), a line along the tilt loses 1 - cos of its length in the plan,
-// an arc (turned in the plane, which changes nothing) at most as much of its length or radius: 0.9
-// of the tolerance is measured, 1.1 is refused, the tolerance a centimetre in the drawing's units
-// (SKALA 1 and 1000).
+// On a plane tilted by asin(0.01), a line along the tilt loses 1 - cos of its length in the plan:
+// 0.9 of the tolerance is measured, 1.1 is refused, the tolerance a centimetre in the drawing's
+// units (SKALA 1 and 1000). An arc's plan view is an ellipse whose axes differ by 1 - cos of its
+// radius: it loses at most as much of its length (turned in the plane, which changes nothing), and
+// must moreover be a circle within the point tolerance (0.01 drawing units, the nearer bound in
+// millimetres) and the arc angle tolerance (1 - cos against it, on any scale). Quarter circles at
+// 0.9 of each bound are measured, at 1.1 refused.
 TEST_F(ComponentPlanes, ATiltIsJudgedByWhatThePlanProjectionChangesAgainstTheTolerance) {
-    const double sine = 0.01, cosine = std::sqrt(1 - sine * sine);
-    const Point3 normal{sine, 0, cosine};
+    // The plane whose plan view shortens the direction of the tilt by `loss` (1 - cos).
+    auto tilt = [](double loss) {
+        const double cosine = 1 - loss;
+        return Point3{std::sqrt((1 - cosine) * (1 + cosine)), 0, cosine};
+    };
+    const double lineLoss = 1 - std::sqrt(1 - 0.01 * 0.01), arcLoss = common::ArcAngleTolerance / 2;
     for (const int scale : {1, 1000}) {
         SCOPED_TRACE(scale);
         freshDrawing();
@@ -204,25 +212,31 @@ TEST_F(ComponentPlanes, ATiltIsJudgedByWhatThePlanProjectionChangesAgainstTheTol
         const double tolerance = 0.01 * scale;
         int n = 0;
         for (const double share : {0.9, 1.1}) {
-            const double length = share * tolerance / (1 - cosine);
-            n += 2;
-            const cad::Entity line = piece(n - 1, QStringLiteral("K%1").arg(n - 1), [&](const cad::Block& b) {
+            const double length = share * tolerance / lineLoss;
+            ++n;
+            const cad::Entity line = piece(n, QStringLiteral("K%1").arg(n), [&](const cad::Block& b) {
                 b.addLine(cad::Point{0, 0, 0}, cad::Point{length, 0, 0});
             });
-            place(line, normal, {}, 0);
-            // A quarter circle: its length is the larger loss.
-            const double radius = share * tolerance / ((1 - cosine) * Pi / 2);
-            const cad::Entity arc = piece(n, QStringLiteral("K%1").arg(n), [&](const cad::Block& b) {
-                b.addArc(cad::Point{0, 0, 0}, radius, 0, Pi / 2);
-            });
-            place(arc, normal, {}, Pi / 6);
+            place(line, tilt(lineLoss), {}, 0);
+            auto arc = [&](double radius, double loss) {
+                ++n;
+                const cad::Entity a = piece(n, QStringLiteral("K%1").arg(n), [&](const cad::Block& b) {
+                    b.addArc(cad::Point{0, 0, 0}, radius, 0, Pi / 2);
+                });
+                place(a, tilt(loss), {}, Pi / 6);
+            };
+            // Its length (SKALA 1) or its roundness (1000) at the share of the bound; its directions.
+            arc(scale == 1 ? share * tolerance / (arcLoss * Pi / 2) : share * 0.01 / arcLoss, arcLoss);
+            arc(100, share * common::ArcAngleTolerance);
         }
         const StreamRecord shortLine = read(QStringLiteral("K1"));
         EXPECT_EQ(CheckStreamShape(shortLine, false).Fault, QString());
-        EXPECT_NEAR(shortLine.Segments[1].EndPoint.X, 0.9 * tolerance / (1 - cosine) * cosine, 1e-6 * scale);
-        EXPECT_EQ(faultOf(QStringLiteral("K2")), QString());
-        EXPECT_TRUE(faultOf(QStringLiteral("K3")).contains(tilted()));
-        EXPECT_TRUE(faultOf(QStringLiteral("K4")).contains(tilted()));
+        EXPECT_NEAR(shortLine.Segments[1].EndPoint.X, 0.9 * tolerance / lineLoss * (1 - lineLoss),
+                    1e-6 * scale);
+        for (int k = 2; k <= 6; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(faultOf(QStringLiteral("K%1").arg(k)).contains(tilted()), k > 3);
+        }
     }
 }
 
@@ -246,6 +260,50 @@ TEST(ComponentPlacements, APlanViewSquashedAndTurnedLosesWhatTheSquashTakes) {
         EXPECT_NEAR(PlanChange(Line(0, 0, 0, 8), drawn, flat), 4, 1e-12);
         EXPECT_NEAR(PlanChange(Line(0, 0, 8, 0), drawn, flat), 0, 1e-12);
     }
+}
+
+// The plan view of a plane tilted by 0.001 towards (0.64, 0.768), on the map grid, turned by a half
+// turn or mirrored in Y: a 10 m arc in millimetres (a quarter, and one past five sixths of a turn),
+// a circle within the tolerances, keeps its drawn ends, both on the circle it is measured by, which
+// turns between them as much as the drawn curve.
+TEST(ComponentPlacements, AnArcOnABarelyTiltedPlaneIsTheCircleThroughItsDrawnEnds) {
+    using cad::db::Transform2D;
+    const Transform2D plan = cad::db::Ocs({0.00064, 0.000768, std::sqrt(1 - 1e-6)}).planTransform(3000);
+    const double r = 10000;
+    auto expectPoint = [](const PlanePoint& got, const PlanePoint& want, const char* what) {
+        EXPECT_NEAR(got.X, want.X, 1e-6) << what;
+        EXPECT_NEAR(got.Y, want.Y, 1e-6) << what;
+    };
+    for (const Transform2D& outer : {Transform2D::rotation(Pi), Transform2D::scale(1, -1)})
+        for (const auto& [a1, a2] : {std::pair{Pi, 1.5 * Pi}, std::pair{0.3, 0.3 + 5.5}}) {
+            const bool mirrored = outer.determinant() < 0;
+            SCOPED_TRACE(testing::Message() << "mirrored " << mirrored << " from " << a1);
+            const Transform2D t = Transform2D::translation(7.5e8, 5.5e8).after(outer).after(plan);
+            SegmentRecord s = Arc(0, 0, r, a1, a2);
+            PlaceSegment(s, t, true);
+            EXPECT_FALSE(s.Unmeasurable);
+            const cad::db::Point3 p1 = t.apply({r * std::cos(a1), r * std::sin(a1), 0});
+            const cad::db::Point3 p2 = t.apply({r * std::cos(a2), r * std::sin(a2), 0});
+            // Mirrored, the drawing runs the arc from the block's end.
+            expectPoint(s.StartPoint, mirrored ? PlanePoint{p2.x, p2.y} : PlanePoint{p1.x, p1.y}, "start");
+            expectPoint(s.EndPoint, mirrored ? PlanePoint{p1.x, p1.y} : PlanePoint{p2.x, p2.y}, "end");
+            for (const auto& [end, angle] :
+                 {std::pair{s.StartPoint, s.StartAngle}, std::pair{s.EndPoint, s.EndAngle}})
+                expectPoint(
+                    end, {s.Center.X + s.Radius * std::cos(angle), s.Center.Y + s.Radius * std::sin(angle)},
+                    "end on the circle");
+            // The circle turns as much as the drawn curve: its tangent's turn along the drawing's run
+            // (both tangents reversed under a mirror, which keeps their difference). Near a full turn
+            // it is the circle centred nearest the placed centre, off that by the plane's distortion.
+            auto direction = [&](double a) {
+                const cad::db::Point3 v = t.applyVector({-std::sin(a), std::cos(a), 0});
+                return std::atan2(v.y, v.x);
+            };
+            const double turn = mirrored ? direction(a1) - direction(a2) : direction(a2) - direction(a1);
+            EXPECT_NEAR(std::remainder(common::GetArcLength(1, s.StartAngle, s.EndAngle) - turn, 2 * Pi), 0,
+                        a2 - a1 < 5 * Pi / 3 ? 1e-9 : 1e-6);
+            EXPECT_NEAR(s.Radius, r, 0.01);
+        }
 }
 
 }  // namespace
