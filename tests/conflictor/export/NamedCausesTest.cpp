@@ -141,6 +141,18 @@ TEST_F(NamedCauses, AStreamNameNoBlockNameCanHoldStopsTheCutNamingIt) {
         EXPECT_TRUE(markers().isEmpty());
         EXPECT_EQ(componentsInDrawing(first ? QStringLiteral("K2") : QStringLiteral("K1")), 1);
     }
+    // "12^STRUMIEN_", a ten-digit counter, "^" and a name of 232 characters make 255: the cut runs.
+    // One character more, and it stops before changing anything: a one-digit number would leave room.
+    for (const int length : {232, 233}) {
+        SCOPED_TRACE(length);
+        freshDrawing();
+        StreamAttributeBlockHandle.clear();
+        drawCrossing();
+        reopenWith(QStringLiteral("K2"), QStringLiteral("K2") + QString(length - 2, QLatin1Char('A')));
+        prompts.clear();
+        EXPECT_EQ(cut(), length == 232 ? CutOutcome::Done : CutOutcome::NumberRefused)
+            << prompts.messageTexts().join(QLatin1Char('|')).toStdString();
+    }
 }
 
 // U+FFFE, U+FFFF and a lone surrogate cannot stand in an XML file at all: the stream (or the number)

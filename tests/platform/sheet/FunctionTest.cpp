@@ -191,6 +191,13 @@ TEST_F(SheetFunctions, AnIndirectChainIsComputedWhateverItsLength) {
         EXPECT_EQ(ws->cells(row, 20).value(), Value(1000.0 + length + 1 - row)) << row;
         EXPECT_FALSE(ws->cell(row, 20)->uncomputed) << row;
     }
+    // A formula that reads nothing, read through INDIRECT, is as computed as any.
+    ws->range("V1").setFormula(QStringLiteral("=6*7"));
+    ws->range("W1").setFormula(QStringLiteral("=INDIRECT(\"V1\")"));
+    book->calculate();
+    EXPECT_EQ(ws->range("W1").value(), Value(42.0));
+    EXPECT_FALSE(ws->cell(1, 22)->uncomputed);
+    EXPECT_FALSE(ws->cell(1, 23)->uncomputed);
     ws->range("U1").setFormula(QStringLiteral("=INDIRECT(\"U1\")+1"));
     book->calculate();
     EXPECT_EQ(ws->range("U1").value(), Value(ErrorCode::Ref));

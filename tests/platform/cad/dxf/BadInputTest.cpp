@@ -46,14 +46,16 @@ TEST(DxfBadInput, EmptyAndBlankFiles) {
     EXPECT_NE(failure("\n\n\n"), "");
     EXPECT_NE(failure("\xEF\xBB\xBF"), "");
     // An end-of-file marker alone holds no drawing either.
-    for (const char* eofOnly : {"  0\nEOF\n", "0\r\nEOF\r\n", "  0\nEOF"})
+    for (const char* eofOnly :
+         {"  0\nEOF\n", "0\r\nEOF\r\n", "  0\nEOF", "\xEF\xBB\xBF", "\xEF\xBB\xBF  0\nEOF\n"})
         EXPECT_NE(failure(eofOnly).find("plik jest pusty"), std::string::npos) << eofOnly;
 }
 
 // Lines ending in a CR alone (old Macintosh files), and files mixing the three endings, read as the
 // same drawing as with LF.
 TEST(DxfBadInput, EveryLineEndingIsRead) {
-    const QByteArray lf = goodStart + "  0\nLINE\n  5\n4C\n  8\nA\n 10\n1.5\n 20\n2\n 11\n3\n 21\n4\n  0\nENDSEC\n  0\nEOF\n";
+    const QByteArray lf =
+        goodStart + "  0\nLINE\n  5\n4C\n  8\nA\n 10\n1.5\n 20\n2\n 11\n3\n 21\n4\n  0\nENDSEC\n  0\nEOF\n";
     QByteArray cr = lf, mixed;
     cr.replace('\n', '\r');
     const QList<QByteArray> lines = lf.split('\n');
@@ -298,8 +300,8 @@ TEST(DxfBadInput, AHatchSplineEdgeThatCannotBeDrawnIsNamedWithItsCause) {
     // A rational edge gives every control point its weight: the first one without is named.
     add("punkt kontrolny 2 bez wagi", [](SplineEdge& e) { e.weights = {"1"}; });
     for (const Case& c : cases)
-        EXPECT_EQ(told(hatch(c.edge)),
-                  "Nie narysowano kreskowania (HATCH) o uchwycie 2F: krawędź splajnu: " + std::string(c.cause) + ".");
+        EXPECT_EQ(told(hatch(c.edge)), "Nie narysowano kreskowania (HATCH) o uchwycie 2F: krawędź splajnu: " +
+                                           std::string(c.cause) + ".");
     // nan, an infinity or text among the curve's numbers: refused at its own line, as elsewhere.
     for (const char* bad : {"nan", "inf", "-nan", "x"}) {
         SplineEdge e;
@@ -334,9 +336,12 @@ TEST(DxfBadInput, ASplineOrAHelixThatCannotBeDrawnIsNamedWithItsCause) {
     // Past what an integer holds: named by the value the file gives.
     EXPECT_EQ(told(spline("4294967299", cubicKnots, cubicControls)),
               named + "stopień 4294967299 (największy możliwy to 25).");
-    EXPECT_EQ(told(spline("1e20", cubicKnots, cubicControls)), named + "stopień 1e+20 (największy możliwy to 25).");
-    EXPECT_EQ(told(spline("-1e20", cubicKnots, cubicControls)), named + "stopień -1e+20 (najmniejszy możliwy to 1).");
-    EXPECT_EQ(told(spline("2.5", cubicKnots, cubicControls)), named + "stopień 2.5 nie jest liczbą całkowitą.");
+    EXPECT_EQ(told(spline("1e20", cubicKnots, cubicControls)),
+              named + "stopień 1e+20 (największy możliwy to 25).");
+    EXPECT_EQ(told(spline("-1e20", cubicKnots, cubicControls)),
+              named + "stopień -1e+20 (najmniejszy możliwy to 1).");
+    EXPECT_EQ(told(spline("2.5", cubicKnots, cubicControls)),
+              named + "stopień 2.5 nie jest liczbą całkowitą.");
     EXPECT_EQ(told(spline("3", cubicKnots, cubicControls, 0).replace("73\n0\n", "73\n1e20\n")),
               named + "punkty kontrolne: zadeklarowano 1e+20, jest 4.");
     EXPECT_EQ(told(spline("3", cubicKnots, cubicControls, 5)),
@@ -344,14 +349,12 @@ TEST(DxfBadInput, ASplineOrAHelixThatCannotBeDrawnIsNamedWithItsCause) {
     EXPECT_EQ(told(spline("3", cubicKnots.mid(1), cubicControls)),
               named + "wektor węzłów jest za krótki: węzły: 7, potrzeba 8 (stopień 3, punkty kontrolne: 4).");
     // Weights: one positive value for each control point.
-    EXPECT_EQ(
-        told(spline("3", cubicKnots, cubicControls, -1, {"41", "1", "41", "2", "41", "2", "41", "1"})),
-        "");
+    EXPECT_EQ(told(spline("3", cubicKnots, cubicControls, -1, {"41", "1", "41", "2", "41", "2", "41", "1"})),
+              "");
     EXPECT_EQ(told(spline("3", cubicKnots, cubicControls, -1, {"41", "1", "41", "2", "41", "2"})),
               named + "wagi: jest 3, punkty kontrolne: 4.");
-    EXPECT_EQ(
-        told(spline("3", cubicKnots, cubicControls, -1, {"41", "1", "41", "0", "41", "2", "41", "1"})),
-        named + "waga 0 nie jest dodatnia.");
+    EXPECT_EQ(told(spline("3", cubicKnots, cubicControls, -1, {"41", "1", "41", "0", "41", "2", "41", "1"})),
+              named + "waga 0 nie jest dodatnia.");
     // Through fit points alone: two are a curve, one is none.
     EXPECT_EQ(told(spline("3", {}, {}, -1, {"11", "0", "21", "0", "11", "5", "21", "1"})), "");
     EXPECT_EQ(
@@ -381,10 +384,9 @@ TEST(DxfBadInput, ASplineOrAHelixThatCannotBeDrawnIsNamedWithItsCause) {
         return data;
     };
     EXPECT_EQ(told(helix(cubicKnots)), "");
-    EXPECT_EQ(
-        told(helix(cubicKnots.mid(1))),
-        "Nie narysowano helisy (HELIX) o uchwycie 3A: wektor węzłów jest za krótki: "
-        "węzły: 7, potrzeba 8 (stopień 3, punkty kontrolne: 4).");
+    EXPECT_EQ(told(helix(cubicKnots.mid(1))),
+              "Nie narysowano helisy (HELIX) o uchwycie 3A: wektor węzłów jest za krótki: "
+              "węzły: 7, potrzeba 8 (stopień 3, punkty kontrolne: 4).");
 }
 
 // One damaged entity among good ones: the file opens with the rest, the entity is kept as read and
@@ -394,9 +396,9 @@ TEST(DxfBadInput, ADamagedEntityOpensKeptAsReadAndSavesUnchanged) {
     twoLoops.replace("\n91\n1\n", "\n91\n2\n");
     const QByteArray entities = twoLoops.mid(twoLoops.indexOf("0\nHATCH\n"));
     const QByteArray bad = spline("0", cubicKnots, cubicControls);
-    const QByteArray data = bad.left(bad.indexOf("0\nENDSEC\n0\nEOF")) +
-                            tags({"0", "LINE", "5", "4C", "8", "0", "10", "0", "20", "0", "11", "1", "21", "1"}) +
-                            entities;
+    const QByteArray data =
+        bad.left(bad.indexOf("0\nENDSEC\n0\nEOF")) +
+        tags({"0", "LINE", "5", "4C", "8", "0", "10", "0", "20", "0", "11", "1", "21", "1"}) + entities;
     const std::string expected =
         "Nie narysowano splajnu (SPLINE) o uchwycie 3A: stopień 0 (najmniejszy możliwy to 1).\n"
         "Nie narysowano kreskowania (HATCH) o uchwycie 2F: pętle brzegowe: zadeklarowano 2, jest 1.";
