@@ -4,11 +4,11 @@
 #include "IntergreenBooks.h"
 
 #include <gtest/gtest.h>
-#include <functional>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace phaseplanner::test {
 
@@ -55,8 +55,9 @@ const QString kTemplate = QStringLiteral(SUITE_SOURCE_DIR "/resources/Tesmar/Zas
 // The program of SmallBook's three groups, written into `dir`.
 QString writeSmallProgram(const QTemporaryDir& dir) {
     const QString program = dir.filePath(QStringLiteral("program.txt"));
-    writeText(program, "CYKL 60\nGRUPA 1 | 0 | K1 | 0+20 | \nGRUPA 2 | 0 | K2 | 24+16 | \n"
-                       "GRUPA 3 | 1 | P1 | 47+10 | \n");
+    writeText(program,
+              "CYKL 60\nGRUPA 1 | 0 | K1 | 0+20 | \nGRUPA 2 | 0 | K2 | 24+16 | \n"
+              "GRUPA 3 | 1 | P1 | 47+10 | \n");
     return program;
 }
 
@@ -184,11 +185,12 @@ TEST(PhaseplannerHeadlessCheck, ImportsHighPhaseNumbersAndReadsShortGreensBack) 
     for (const auto& [book, groups] : {std::pair{b21, 3}, std::pair{ten, 10}}) {
         const QString path = dir.filePath(QStringLiteral("czasy%1.xlsx").arg(groups));
         WriteIntergreenBook(book, path);
-        const ToolRun r = runTool({templ, QStringLiteral("--intersection"), QStringLiteral("7"),
-                                   QStringLiteral("--import"), path, QStringLiteral("--wrysuj"),
-                                   QStringLiteral("--check"), path});
+        const ToolRun r =
+            runTool({templ, QStringLiteral("--intersection"), QStringLiteral("7"), QStringLiteral("--import"),
+                     path, QStringLiteral("--wrysuj"), QStringLiteral("--check"), path});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-        EXPECT_TRUE(r.out.contains(QStringLiteral("Zaimportowano grupy: %1").arg(groups))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("Zaimportowano grupy: %1").arg(groups)))
+            << r.out.toStdString();
         EXPECT_TRUE(r.out.contains(QStringLiteral("czasów za krótkich: 0"))) << r.out.toStdString();
     }
 
@@ -200,8 +202,8 @@ TEST(PhaseplannerHeadlessCheck, ImportsHighPhaseNumbersAndReadsShortGreensBack) 
         f.write(text.toUtf8());
     }
     const QString drawing = dir.filePath(QStringLiteral("short.dxf"));
-    ToolRun r = runTool({templ, QStringLiteral("--intersection"), QStringLiteral("7"), QStringLiteral("--draw"),
-                         program, QStringLiteral("--save"), drawing});
+    ToolRun r = runTool({templ, QStringLiteral("--intersection"), QStringLiteral("7"),
+                         QStringLiteral("--draw"), program, QStringLiteral("--save"), drawing});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     r = runTool({drawing, QStringLiteral("--intersection"), QStringLiteral("7"), QStringLiteral("--read")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -246,9 +248,9 @@ TEST(PhaseplannerHeadlessCheck, AGroupListDisagreeingWithTheMatrixLabelsIsRefuse
     const QString book = dir.filePath(QStringLiteral("czasy.xlsx"));
     WriteIntergreenBook(SmallBook(), book);
     const QString drawing = dir.filePath(QStringLiteral("program.dxf"));
-    ToolRun r = runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"),
-                         QStringLiteral("--import"), book, QStringLiteral("--wrysuj"), QStringLiteral("--save"),
-                         drawing});
+    ToolRun r =
+        runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"), QStringLiteral("--import"),
+                 book, QStringLiteral("--wrysuj"), QStringLiteral("--save"), drawing});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     // K2 and P1 swapped in the list (column P of rows 9 and 10).
     RewriteCell(book, 2, 9, 16, sheet::Value(QStringLiteral("P1")));
@@ -261,13 +263,13 @@ TEST(PhaseplannerHeadlessCheck, AGroupListDisagreeingWithTheMatrixLabelsIsRefuse
         "wiersz 10: w wykazie grup (P10) \"K2\", w opisie wiersza matrycy (A10) \"P1\", w opisie kolumny "
         "matrycy (E6) \"P1\"\n"
         "Popraw wykaz grup albo wyeksportuj skoroszyt ponownie.\n");
-    r = runTool({drawing, QStringLiteral("--intersection"), QStringLiteral("7"), QStringLiteral("--check"),
-                 book});
+    r = runTool(
+        {drawing, QStringLiteral("--intersection"), QStringLiteral("7"), QStringLiteral("--check"), book});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(refusal)) << r.err.toStdString();
     EXPECT_FALSE(r.out.contains(QStringLiteral("Par grup kolizyjnych"))) << r.out.toStdString();
-    r = runTool({drawing, QStringLiteral("--intersection"), QStringLiteral("7"), QStringLiteral("--import"),
-                 book});
+    r = runTool(
+        {drawing, QStringLiteral("--intersection"), QStringLiteral("7"), QStringLiteral("--import"), book});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(refusal)) << r.err.toStdString();
     EXPECT_FALSE(r.out.contains(QStringLiteral("Zaimportowano"))) << r.out.toStdString();
@@ -276,8 +278,8 @@ TEST(PhaseplannerHeadlessCheck, AGroupListDisagreeingWithTheMatrixLabelsIsRefuse
     WriteIntergreenBook(SmallBook(), book);
     RewriteCell(book, 2, 8, 1, sheet::Value(QStringLiteral(" k1 ")));
     RewriteCell(book, 2, 10, 1, sheet::Value(QStringLiteral("P3")));
-    r = runTool({drawing, QStringLiteral("--intersection"), QStringLiteral("7"), QStringLiteral("--check"),
-                 book});
+    r = runTool(
+        {drawing, QStringLiteral("--intersection"), QStringLiteral("7"), QStringLiteral("--check"), book});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral(
         "wiersz 10: w wykazie grup (P10) \"P1\", w opisie wiersza matrycy (A10) \"P3\", w opisie kolumny "
@@ -298,8 +300,8 @@ TEST(PhaseplannerHeadlessCheck, EveryUnusableMatrixCellIsNamedOrCounted) {
     IntergreenBook blank = SmallBook();
     blank.intergreen[{0, 2}] = QStringLiteral("   ");  // K1 -> P1: row of P1, column of K1
     WriteIntergreenBook(blank, book);
-    ToolRun r = runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"),
-                         QStringLiteral("--import"), book});
+    ToolRun r = runTool(
+        {kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"), QStringLiteral("--import"), book});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral(
         "Błąd w danych arkusza Excel!\nKomórka matrycy kolizji C10 nie zawiera liczby całkowitej: \"   \".")))
@@ -309,9 +311,10 @@ TEST(PhaseplannerHeadlessCheck, EveryUnusableMatrixCellIsNamedOrCounted) {
     EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("Komórka matrycy kolizji C10 nie zawiera liczby całkowitej")))
         << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Sprawdzenie czasów międzyzielonych jest niepełne.\n"
-                                              "Komórek matrycy kolizji bez poprawnego czasu: 1 - tych par nie "
-                                              "sprawdzono.\n")))
+    EXPECT_TRUE(
+        r.out.contains(QStringLiteral("Sprawdzenie czasów międzyzielonych jest niepełne.\n"
+                                      "Komórek matrycy kolizji bez poprawnego czasu: 1 - tych par nie "
+                                      "sprawdzono.\n")))
         << r.out.toStdString();
 
     IntergreenBook outOfRange = SmallBook();
@@ -323,8 +326,9 @@ TEST(PhaseplannerHeadlessCheck, EveryUnusableMatrixCellIsNamedOrCounted) {
     EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
     EXPECT_EQ(pairLines(r.out), QStringList({"2K -> 3P: zmierzony 7 s, wymagany 3 s (+4)",
                                              "3P -> 2K: zmierzony 27 s, wymagany 7 s (+20)"}));
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Komórek matrycy kolizji bez poprawnego czasu: 2 - tych par nie "
-                                              "sprawdzono.")))
+    EXPECT_TRUE(
+        r.out.contains(QStringLiteral("Komórek matrycy kolizji bez poprawnego czasu: 2 - tych par nie "
+                                      "sprawdzono.")))
         << r.out.toStdString();
 
     // K2 deleted from the program (its record left free): its pairs are named unchecked, and a bad cell
@@ -354,10 +358,11 @@ TEST(PhaseplannerHeadlessCheck, AMatrixFormulaWithoutANumberIsNamedNeverNoConfli
     ASSERT_TRUE(RewriteFormulasAsScript(book, {{QStringLiteral("C9"), QStringLiteral("=NA()")},
                                                {QStringLiteral("D8"), QStringLiteral("=NA()")}}));
     const QString named = QStringLiteral(
-        "Błąd w danych arkusza Excel!\nKomórka matrycy kolizji D8 zawiera formułę, której nie można obliczyć: "
+        "Błąd w danych arkusza Excel!\nKomórka matrycy kolizji D8 zawiera formułę, której nie można "
+        "obliczyć: "
         "\"=NA()\".");
-    ToolRun r = runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"),
-                         QStringLiteral("--import"), book});
+    ToolRun r = runTool(
+        {kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"), QStringLiteral("--import"), book});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(named)) << r.err.toStdString();
     EXPECT_FALSE(r.out.contains(QStringLiteral("Zaimportowano"))) << r.out.toStdString();
@@ -365,8 +370,9 @@ TEST(PhaseplannerHeadlessCheck, AMatrixFormulaWithoutANumberIsNamedNeverNoConfli
                  program, QStringLiteral("--check"), book});
     EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(named)) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Komórek matrycy kolizji bez poprawnego czasu: 2 - tych par nie "
-                                              "sprawdzono.")))
+    EXPECT_TRUE(
+        r.out.contains(QStringLiteral("Komórek matrycy kolizji bez poprawnego czasu: 2 - tych par nie "
+                                      "sprawdzono.")))
         << r.out.toStdString();
     // Computed, the same formulas' cells are times like any other.
     ASSERT_TRUE(RewriteFormulasAsScript(book, {{QStringLiteral("C9"), QStringLiteral("=CEILING(3.2,1)")},
@@ -386,16 +392,17 @@ TEST(PhaseplannerHeadlessCheck, ARedrawnProgramTakesTheLastChecksResultsAway) {
     WriteIntergreenBook(SmallBook(), book);
     const QString program = writeSmallProgram(dir);
     const QString drawing = dir.filePath(QStringLiteral("program.dxf"));
-    ToolRun r = runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"),
-                         QStringLiteral("--draw"), program, QStringLiteral("--check"), book,
-                         QStringLiteral("--save"), drawing});
+    ToolRun r =
+        runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"), QStringLiteral("--draw"),
+                 program, QStringLiteral("--check"), book, QStringLiteral("--save"), drawing});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     ASSERT_TRUE(r.out.contains(QStringLiteral("czasów za krótkich: 0")));
     ASSERT_TRUE(insertNames(drawing).contains(QStringLiteral("CZASMIEDZYZIELONY_7")));
 
     // K2 green together with K1: drawn, not checked.
-    writeText(program, "CYKL 60\nGRUPA 1 | 0 | K1 | 0+20 | \nGRUPA 2 | 0 | K2 | 10+16 | \n"
-                       "GRUPA 3 | 1 | P1 | 47+10 | \n");
+    writeText(program,
+              "CYKL 60\nGRUPA 1 | 0 | K1 | 0+20 | \nGRUPA 2 | 0 | K2 | 10+16 | \n"
+              "GRUPA 3 | 1 | P1 | 47+10 | \n");
     r = runTool({drawing, QStringLiteral("--intersection"), QStringLiteral("7"), QStringLiteral("--draw"),
                  program, QStringLiteral("--save"), drawing});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -417,15 +424,19 @@ TEST(PhaseplannerHeadlessCheck, ACachedValueTheEngineDidNotComputeIsNeverATime) 
     const QString book = dir.filePath(QStringLiteral("czasy.xlsx"));
     const QString program = writeSmallProgram(dir);
     const std::vector<std::pair<QString, QString>> kinds{
-        {DeeplyNestedFormulaXml(5), QStringLiteral("\"=") + QString(39, QLatin1Char('(')) + QStringLiteral("…\"")},
+        {DeeplyNestedFormulaXml(5),
+         QStringLiteral("\"=") + QString(39, QLatin1Char('(')) + QStringLiteral("…\"")},
         {QStringLiteral("<f>[1]Arkusz!A1</f>"), QStringLiteral("\"=[1]Arkusz!A1\"")},
         {QStringLiteral("<f t=\"shared\" si=\"7\"/>"), QStringLiteral("\"=\"")}};
     for (const auto& [formula, shown] : kinds) {
         SCOPED_TRACE(shown.toStdString());
         WriteIntergreenBook(SmallBook(), book);
-        ASSERT_TRUE(RewriteCellsAsForeignProgram(book, {{QStringLiteral("D8"), formula, QStringLiteral("99")}}));
-        const QString named = QStringLiteral("Komórka matrycy kolizji D8 zawiera formułę, której nie można "
-                                             "obliczyć: ") + shown + QLatin1Char('.');
+        ASSERT_TRUE(
+            RewriteCellsAsForeignProgram(book, {{QStringLiteral("D8"), formula, QStringLiteral("99")}}));
+        const QString named = QStringLiteral(
+                                  "Komórka matrycy kolizji D8 zawiera formułę, której nie można "
+                                  "obliczyć: ") +
+                              shown + QLatin1Char('.');
         ToolRun r = runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"),
                              QStringLiteral("--draw"), program, QStringLiteral("--check"), book});
         EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
@@ -433,14 +444,16 @@ TEST(PhaseplannerHeadlessCheck, ACachedValueTheEngineDidNotComputeIsNeverATime) 
         EXPECT_EQ(pairLines(r.out), QStringList({"1K -> 2K: zmierzony 4 s, wymagany 4 s (0)",
                                                  "2K -> 3P: zmierzony 7 s, wymagany 3 s (+4)",
                                                  "3P -> 2K: zmierzony 27 s, wymagany 7 s (+20)"}));
-        EXPECT_TRUE(r.out.contains(QStringLiteral("Sprawdzenie czasów międzyzielonych jest niepełne.\n"
-                                                  "Komórek matrycy kolizji bez poprawnego czasu: 1 - tych par "
-                                                  "nie sprawdzono.\n")))
+        EXPECT_TRUE(
+            r.out.contains(QStringLiteral("Sprawdzenie czasów międzyzielonych jest niepełne.\n"
+                                          "Komórek matrycy kolizji bez poprawnego czasu: 1 - tych par "
+                                          "nie sprawdzono.\n")))
             << r.out.toStdString();
-        r = runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"), QStringLiteral("--import"),
-                     book});
+        r = runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"),
+                     QStringLiteral("--import"), book});
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(r.err.contains(QStringLiteral("Błąd w danych arkusza Excel!\n") + named)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Błąd w danych arkusza Excel!\n") + named))
+            << r.err.toStdString();
         EXPECT_FALSE(r.out.contains(QStringLiteral("Zaimportowano"))) << r.out.toStdString();
     }
 }
@@ -461,8 +474,8 @@ TEST(PhaseplannerHeadlessCheck, ATenMegabyteLabelIsQuotedByItsStartWithinSeconds
     WriteIntergreenBook(b, book);
     QElapsedTimer clock;
     clock.start();
-    ToolRun r = runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"), QStringLiteral("--draw"),
-                         program, QStringLiteral("--check"), book});
+    ToolRun r = runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"),
+                         QStringLiteral("--draw"), program, QStringLiteral("--check"), book});
     EXPECT_LT(clock.elapsed(), 10'000);
     EXPECT_EQ(r.exitCode, 3) << r.err.left(300).toStdString();
     EXPECT_LT(r.out.size() + r.err.size(), 3000);
@@ -472,8 +485,9 @@ TEST(PhaseplannerHeadlessCheck, ATenMegabyteLabelIsQuotedByItsStartWithinSeconds
     b.texts[0] = QStringLiteral("K1");
     WriteIntergreenBook(b, book);
     RewriteCell(book, 2, 8, 1, sheet::Value(huge));
-    const QString refusal = QStringLiteral("wiersz 8: w wykazie grup (P8) \"K1\", w opisie wiersza matrycy (A8) ") +
-                            shown + QStringLiteral(", w opisie kolumny matrycy (C6) \"K1\"\n");
+    const QString refusal =
+        QStringLiteral("wiersz 8: w wykazie grup (P8) \"K1\", w opisie wiersza matrycy (A8) ") + shown +
+        QStringLiteral(", w opisie kolumny matrycy (C6) \"K1\"\n");
     for (const QString& command : {QStringLiteral("--check"), QStringLiteral("--import")}) {
         clock.restart();
         QStringList args{kTemplate, QStringLiteral("--intersection"), QStringLiteral("7")};
@@ -590,7 +604,8 @@ TEST(PhaseplannerHeadlessCheck, AMergedOrSpilledReadCellRefusesTheWorkbook) {
     const QString book = dir.filePath(QStringLiteral("czasy.xlsx"));
     const QString program = writeSmallProgram(dir);
     const QString head = QStringLiteral("Błąd w danych arkusza Excel!\nKomórki ");
-    const QString merged = QStringLiteral(" arkusza \"MATRYCA KOLIZJI\" są scalone, a program czyta z nich dane (");
+    const QString merged =
+        QStringLiteral(" arkusza \"MATRYCA KOLIZJI\" są scalone, a program czyta z nich dane (");
     const struct {
         std::function<bool()> damage;
         QString named;
@@ -605,10 +620,12 @@ TEST(PhaseplannerHeadlessCheck, AMergedOrSpilledReadCellRefusesTheWorkbook) {
         {[&] {
              RewriteCell(book, 2, 5, 5, 0);
              return RewriteCellsAsForeignProgram(
-                 book, {{"E5", QStringLiteral("<f t=\"array\" ref=\"E5:E10\">_xlfn.SEQUENCE(6)</f>"), "0", ""}});
+                 book,
+                 {{"E5", QStringLiteral("<f t=\"array\" ref=\"E5:E10\">_xlfn.SEQUENCE(6)</f>"), "0", ""}});
          },
-         head + QStringLiteral("E5:E10 arkusza \"MATRYCA KOLIZJI\" są wynikiem formuły tablicowej "
-                               "\"=_xlfn.SEQUENCE(6)\", a program czyta z nich dane (matryca kolizji i wykaz grup)")},
+         head + QStringLiteral(
+                    "E5:E10 arkusza \"MATRYCA KOLIZJI\" są wynikiem formuły tablicowej "
+                    "\"=_xlfn.SEQUENCE(6)\", a program czyta z nich dane (matryca kolizji i wykaz grup)")},
     };
     for (const auto& c : cases) {
         WriteIntergreenBook(SmallBook(), book);
@@ -617,21 +634,29 @@ TEST(PhaseplannerHeadlessCheck, AMergedOrSpilledReadCellRefusesTheWorkbook) {
                              QStringLiteral("--import"), book});
         EXPECT_EQ(r.exitCode, 1) << c.named.toStdString();
         EXPECT_TRUE(r.err.contains(c.named)) << r.err.toStdString();
-        r = runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"), QStringLiteral("--draw"),
-                     program, QStringLiteral("--check"), book});
+        r = runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"),
+                     QStringLiteral("--draw"), program, QStringLiteral("--check"), book});
         EXPECT_EQ(r.exitCode, 1) << c.named.toStdString();
         EXPECT_TRUE(r.err.contains(c.named)) << r.err.toStdString();
         EXPECT_TRUE(pairLines(r.out).isEmpty()) << r.out.toStdString();
     }
+    // A merge of one cell empties nothing: the workbook is read as written.
+    WriteIntergreenBook(SmallBook(), book);
+    ASSERT_TRUE(mergeAsScript(book, {QStringLiteral("E9:E9")}));
+    EXPECT_EQ(runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"),
+                       QStringLiteral("--import"), book})
+                  .exitCode,
+              0);
     // An array of one cell spills nowhere: it is named as a formula not computed, as any other.
     WriteIntergreenBook(SmallBook(), book);
     ASSERT_TRUE(RewriteCellsAsForeignProgram(
         book, {{"E9", QStringLiteral("<f t=\"array\" ref=\"E9\">_xlfn.SEQUENCE(1)</f>"), "7", ""}}));
-    const ToolRun r = runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"),
-                               QStringLiteral("--import"), book});
+    const ToolRun r = runTool(
+        {kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"), QStringLiteral("--import"), book});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("Błąd w danych arkusza Excel!\nKomórka matrycy kolizji E9 zawiera "
-                                              "formułę, której nie można obliczyć")))
+    EXPECT_TRUE(
+        r.err.contains(QStringLiteral("Błąd w danych arkusza Excel!\nKomórka matrycy kolizji E9 zawiera "
+                                      "formułę, której nie można obliczyć")))
         << r.err.toStdString();
 }
 
