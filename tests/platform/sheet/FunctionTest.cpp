@@ -204,6 +204,30 @@ TEST_F(SheetFunctions, AnIndirectChainIsComputedWhateverItsLength) {
     EXPECT_TRUE(ws->cell(1, 21)->circular);
 }
 
+// Addresses that INDIRECT learns one link at a time: row k reads the row its successor names, and that
+// row's value follows the successor only once the successor is right, so each calculation pass puts
+// one more link right. Ten links are all computed; of twenty, the links the passes did not reach are
+// marked as not computed, and only they.
+TEST_F(SheetFunctions, AnIndirectChainPastThePassesIsMarkedNotComputed) {
+    for (const int n : {10, 20}) {
+        SCOPED_TRACE(n);
+        constexpr int col = 25;  // Y
+        for (int k = 1; k < n; ++k)
+            ws->cells(k, col).setFormula(QStringLiteral("=INDIRECT(\"Y\"&Y%1)").arg(k + 1));
+        ws->cells(n, col).setFormula(QStringLiteral("=%1").arg(2 * n));
+        for (int m = 1; m <= n; ++m) ws->cells(n + m, col).setFormula(QStringLiteral("=Y%1-1").arg(m));
+        for (int row = 1; row <= 2 * n; ++row)
+            ws->cell(row, col)->value = Value(0.0);  // as a stale file holds
+        book->calculate();
+        for (int k = 1; k <= n; ++k) {
+            const bool reached = n - k < 16;
+            EXPECT_EQ(ws->cell(k, col)->uncomputed, !reached) << k;
+            if (reached) EXPECT_EQ(ws->cells(k, col).value(), Value(double(n + k))) << k;
+        }
+        ws->range("Y1:Y40").clearContents();
+    }
+}
+
 TEST_F(SheetFunctions, ACircularReferenceIsMarkedAsSuchUntilBroken) {
     ws->range("E1").setFormula(QStringLiteral("=E2+1"));
     ws->range("E2").setFormula(QStringLiteral("=E1+1"));
