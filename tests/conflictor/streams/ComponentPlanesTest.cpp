@@ -304,6 +304,10 @@ TEST(ComponentPlacements, AnArcOnABarelyTiltedPlaneIsTheCircleThroughItsDrawnEnd
                         a2 - a1 < 5 * Pi / 3 ? 1e-9 : 1e-6);
             EXPECT_NEAR(s.Radius, r, 0.01);
         }
+    // Scales unequal by as little, typed into a flat reference, are no plane's rounding: refused.
+    SegmentRecord scaled = Arc(0, 0, r, Pi, 1.5 * Pi);
+    PlaceSegment(scaled, Transform2D::scale(1, 1 + 1e-7), false);
+    EXPECT_TRUE(scaled.Unmeasurable);
 }
 
 }  // namespace
