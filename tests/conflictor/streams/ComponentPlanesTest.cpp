@@ -263,9 +263,9 @@ TEST(ComponentPlacements, APlanViewSquashedAndTurnedLosesWhatTheSquashTakes) {
 }
 
 // The plan view of a plane tilted by 0.001 towards (0.64, 0.768), on the map grid, turned by a half
-// turn or mirrored in Y: a 10 m arc in millimetres (a quarter, and one past five sixths of a turn),
-// a circle within the tolerances, keeps its drawn ends, both on the circle it is measured by, which
-// turns between them as much as the drawn curve.
+// turn or mirrored in Y: a 10 m arc in millimetres (a quarter, a short one, and one past five sixths
+// of a turn), a circle within the tolerances, keeps its drawn ends, both on the circle it is measured
+// by, which turns between them as much as the drawn curve.
 TEST(ComponentPlacements, AnArcOnABarelyTiltedPlaneIsTheCircleThroughItsDrawnEnds) {
     using cad::db::Transform2D;
     const Transform2D plan = cad::db::Ocs({0.00064, 0.000768, std::sqrt(1 - 1e-6)}).planTransform(3000);
@@ -275,7 +275,8 @@ TEST(ComponentPlacements, AnArcOnABarelyTiltedPlaneIsTheCircleThroughItsDrawnEnd
         EXPECT_NEAR(got.Y, want.Y, 1e-6) << what;
     };
     for (const Transform2D& outer : {Transform2D::rotation(Pi), Transform2D::scale(1, -1)})
-        for (const auto& [a1, a2] : {std::pair{Pi, 1.5 * Pi}, std::pair{0.3, 0.3 + 5.5}}) {
+        for (const auto& [a1, a2] :
+             {std::pair{Pi, 1.5 * Pi}, std::pair{0.2, 0.7}, std::pair{0.3, 0.3 + 5.5}}) {
             const bool mirrored = outer.determinant() < 0;
             SCOPED_TRACE(testing::Message() << "mirrored " << mirrored << " from " << a1);
             const Transform2D t = Transform2D::translation(7.5e8, 5.5e8).after(outer).after(plan);
