@@ -72,6 +72,8 @@ const std::vector<Case> Cases = {
     {"a line through the circle, off the arc", PlaneSegment{{-20, 0}, {20, 0}},
      arc(0, 0, 10, kPi / 4, 3 * kPi / 4), 10 * std::sin(kPi / 4)},
     {"a line through the arc", PlaneSegment{{0, 0}, {0, 20}}, arc(0, 0, 10, kPi / 4, 3 * kPi / 4), 0},
+    {"an arc ending above a line's middle, turned away from it", PlaneSegment{{-10, -0.005}, {10, -0.005}},
+     arc(0, 10, 10, 10 * kPi / 9, 13 * kPi / 9), 10 - 10 * std::cos(kPi / 18) + 0.005},
     {"a line a hair beside an arc across angle 0", PlaneSegment{{10 + 1e-8, -1}, {10 + 1e-8, 1}},
      arc(0, 0, 10, 1.75 * kPi, kPi / 4), 1e-8},
     {"arcs facing each other", arc(0, 0, 10, -kPi / 4, kPi / 4), arc(20.006, 0, 10, 0.75 * kPi, 1.25 * kPi),

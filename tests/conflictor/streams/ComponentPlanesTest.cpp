@@ -307,7 +307,7 @@ TEST(ComponentPlacements, AnArcOnABarelyTiltedPlaneIsTheCircleThroughItsDrawnEnd
         }
     // Scales unequal by as little, typed into a flat reference, are no plane's rounding: refused.
     SegmentRecord scaled = Arc(0, 0, r, Pi, 1.5 * Pi);
-    PlaceSegment(scaled, Transform2D::scale(1, 1 + 1e-7), false);
+    PlaceSegment(scaled, Transform2D::scale(1, 1 + 1e-7));
     EXPECT_TRUE(scaled.Unmeasurable);
 }
 
