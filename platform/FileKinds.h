@@ -8,9 +8,7 @@
 #include <QFileInfo>
 #include <QString>
 
-#include <climits>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -18,12 +16,12 @@ namespace platform {
 // regular file.
 inline QString notRegularFileCause(mode_t mode) {
     if (S_ISREG(mode)) return QString();
-    const char* kind = S_ISDIR(mode)                        ? "folderem"
-                       : S_ISFIFO(mode)                     ? "potokiem (FIFO)"
-                       : S_ISCHR(mode) || S_ISBLK(mode)     ? "urządzeniem"
-                       : S_ISSOCK(mode)                     ? "gniazdem"
-                       : S_ISLNK(mode)                      ? "dowiązaniem symbolicznym"
-                                                            : "plikiem specjalnym";
+    const char* kind = S_ISDIR(mode)                    ? "folderem"
+                       : S_ISFIFO(mode)                 ? "potokiem (FIFO)"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "urządzeniem"
+                       : S_ISSOCK(mode)                 ? "gniazdem"
+                       : S_ISLNK(mode)                  ? "dowiązaniem symbolicznym"
+                                                        : "plikiem specjalnym";
     return QStringLiteral("nie jest zwykłym plikiem, lecz %1").arg(QString::fromUtf8(kind));
 }
 
@@ -40,12 +38,9 @@ inline QString notRegularFileCause(const QString& path) {
 inline QString linkedFileOf(const QString& path) {
     QString current = QFileInfo(path).absoluteFilePath();
     for (int hops = 0; hops < 40; ++hops) {
-        char target[PATH_MAX];
-        const ssize_t n = ::readlink(QFile::encodeName(current).constData(), target, sizeof target);
-        if (n <= 0 || n >= ssize_t(sizeof target)) return current;
-        const QString next = QFile::decodeName(QByteArray(target, qsizetype(n)));
-        // A relative target is read from the link's own folder.
-        current = next.startsWith(QLatin1Char('/')) ? next : QFileInfo(current).absolutePath() + QLatin1Char('/') + next;
+        const QFileInfo link(current);
+        if (!link.isSymLink()) return current;
+        current = link.symLinkTarget();  // absolute, a relative target read from the link's folder
     }
     return current;
 }

@@ -25,9 +25,6 @@ public:
         long long references = 0, entities = 0;
     };
     Count cell(const cad::db::Entity* reference, cad::db::BlockPath& path);
-    long long eachCell(const cad::db::Entity* reference, cad::db::BlockPath& path) {
-        return cell(reference, path).references;
-    }
 
 private:
     Count inside(const cad::db::BlockDefinition* block, cad::db::BlockPath& path);

@@ -241,7 +241,7 @@ QStringList CheckCutPoints(const std::vector<bool>& marked) {
 }
 
 QString StaleCutMessage(const QString& stopped, const CutComparison& comparison) {
-    if (comparison.Changes.isEmpty() && !comparison.NeverCut && !comparison.Unmet.isEmpty())
+    if (!comparison.cutWouldMend() && !comparison.Unmet.isEmpty())
         return stopped + QLatin1Char('\n') +
                T("Strumienie stykają się w miejscach, w których nie ma punktów kolizji: ") +
                comparison.Unmet.join(QStringLiteral(", ")) + QLatin1Char('.') + QLatin1Char('\n') +
@@ -251,8 +251,8 @@ QString StaleCutMessage(const QString& stopped, const CutComparison& comparison)
         comparison.NeverCut
             ? T("Na rysunku nie ma punktów kolizji tego skrzyżowania, a jego strumienie się przecinają: "
                 "strumieni nie pocięto.")
-            : T("Strumienie zmieniły się od ostatniego cięcia: ") + comparison.Changes.join(QStringLiteral(", ")) +
-                  QLatin1Char('.');
+            : T("Strumienie zmieniły się od ostatniego cięcia: ") +
+                  comparison.Changes.join(QStringLiteral(", ")) + QLatin1Char('.');
     return stopped + QLatin1Char('\n') + what + QLatin1Char('\n') +
            T("Należy wykonać operację cięcia (Tnij wszystkie strumienie) a następnie eksport.");
 }
@@ -260,20 +260,20 @@ QString StaleCutMessage(const QString& stopped, const CutComparison& comparison)
 CutCheck ConfirmCutCurrent(const QString& title, const QString& stopped, QList<ConflictMarker>& markers,
                            bool offerCut) {
     // Markers are compared with streams that can be measured: a faulty stream is named instead.
-    if (!CheckStreamShapes(T("Nie sprawdzono, czy punkty kolizji są aktualne; należy poprawić strumień, wykonać "
-                             "cięcie, a następnie ponowić polecenie.")))
+    if (!CheckStreamShapes(
+            T("Nie sprawdzono, czy punkty kolizji są aktualne; należy poprawić strumień, wykonać "
+              "cięcie, a następnie ponowić polecenie.")))
         return CutCheck::Stale;
     const CutComparison comparison = CompareMarkersWithStreams(markers);
     if (comparison.current()) return CutCheck::Current;
     const QString text = StaleCutMessage(stopped, comparison);
     // A meeting the cut cannot see is not found by cutting again: the streams are to be mended first.
-    const bool cutWouldMend = !comparison.Changes.isEmpty() || comparison.NeverCut;
-    if (!offerCut || !cutWouldMend) {
+    if (!offerCut || !comparison.cutWouldMend()) {
         ui::MsgBox(text, ui::Exclamation, title);
         return CutCheck::Stale;
     }
-    return ui::MsgBox(text + QStringLiteral("\n\n") + T("Czy wykonać cięcie teraz?"), ui::YesNo | ui::Question,
-                      title) == ui::Yes
+    return ui::MsgBox(text + QStringLiteral("\n\n") + T("Czy wykonać cięcie teraz?"),
+                      ui::YesNo | ui::Question, title) == ui::Yes
                ? CutCheck::CutWanted
                : CutCheck::Stale;
 }

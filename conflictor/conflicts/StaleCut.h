@@ -25,7 +25,9 @@ struct CutComparison {
     // Streams as cut that come within the point tolerance where no point of theirs lies
     // (FindUnmetTouches): a meeting the cut could not see, which no new cut of the same streams finds.
     QStringList Unmet;
-    bool current() const { return Changes.isEmpty() && !NeverCut && Unmet.isEmpty(); }
+    bool current() const { return !cutWouldMend() && Unmet.isEmpty(); }
+    // What a new cut of the streams as they stand puts right: changed streams, a drawing never cut.
+    bool cutWouldMend() const { return !Changes.isEmpty() || NeverCut; }
 };
 
 // Compares the markers (of the current intersection) with the streams of the table. When they agree,

@@ -11,9 +11,10 @@
 #include "conflictor/conflicts/StaleCut.h"
 #include "conflictor/streams/Intersections.h"
 #include "conflictor/streams/StreamBlocks.h"
+#include "conflictor/streams/StreamNaming.h"
 #include "conflictor/streams/StreamReading.h"
-#include "conflictor/streams/StreamShape.h"
 #include "conflictor/streams/StreamRecords.h"
+#include "conflictor/streams/StreamShape.h"
 #include "conflictor/streams/StreamWindow.h"
 #include "platform/ui/core/Prompt.h"
 
@@ -35,7 +36,7 @@ QString escaped(const QString& text) {
 
 // The first character of `text` that XML 1.0 cannot carry at all, not even as a reference (control
 // characters but tab, line feed and carriage return; U+FFFE, U+FFFF; a surrogate without its pair),
-// as "U+FFFE"; empty when there is none.
+// as a message names it ("U+FFFE"); empty when there is none.
 QString charRefusedByXml(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
@@ -46,7 +47,7 @@ QString charRefusedByXml(const QString& text) {
         }
         const bool allowed = c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0x20 && c < 0xD800) ||
                              (c >= 0xE000 && c <= 0xFFFD);
-        if (!allowed) return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+        if (!allowed) return CharForMessage(QChar(c));
     }
     return {};
 }
@@ -139,10 +140,11 @@ QString ExportStreamsXml(const QString& folder) {
     // a stream drawn or changed since the cut would come without its conflict points.
     if (!failed) {
         QList<ConflictMarker> markers = ReadConflictMarkers();
-        if (ConfirmCutCurrent(window.caption(),
-                              common::Tlumacz(QStringLiteral("Eksport strumieni do pliku XML został przerwany z "
-                                                             "powodu nieaktualnych punktów kolizji.")),
-                              markers, false) != CutCheck::Current)
+        if (ConfirmCutCurrent(
+                window.caption(),
+                common::Tlumacz(QStringLiteral("Eksport strumieni do pliku XML został przerwany z "
+                                               "powodu nieaktualnych punktów kolizji.")),
+                markers, false) != CutCheck::Current)
             return QString();
     }
     const double scale = automation::GetDrawingScale();

@@ -39,7 +39,7 @@ QChar FirstCharRefusedInBlockNames(const QString& text) {
 }
 
 QString CharForMessage(QChar c) {
-    if (c.unicode() < 32) return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    if (!c.isPrint()) return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
     return QLatin1Char('"') + c + QLatin1Char('"');
 }
 

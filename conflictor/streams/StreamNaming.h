@@ -15,7 +15,8 @@ bool IsStreamDescriptionText(const QString& description);
 // The first character of `text` that no block name may hold (< > / \ " : ; ? * | = ` and the control
 // characters), or a null QChar.
 QChar FirstCharRefusedInBlockNames(const QString& text);
-// The character as a message names it: "<" in quotes, a control character by its code (U+0009).
+// The character as a message names it: "<" in quotes, one that shows as nothing (a control
+// character, a lone surrogate, U+FFFE) by its code (U+0009).
 QString CharForMessage(QChar c);
 
 // The longest stream name whose blocks (its components and its markers "<nr>^POCZATEK_STRUMIEN_<name>_<n>",

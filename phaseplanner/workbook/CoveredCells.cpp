@@ -32,7 +32,8 @@ std::vector<ReadArea> readAreas(sheet::Workbook& book, sheet::Worksheet& ws, int
     const int h = automation::WorkbookHeaderRow;
     std::vector<ReadArea> areas;
     areas.push_back({&ws, {2, 7, 2, 7}, "numer skrzyżowania"});
-    areas.push_back({&ws, {std::max(1, h - 1), 1, h + groupCount + 1, std::max(groupCount + 2, listColumn + 3)},
+    areas.push_back({&ws,
+                     {std::max(1, h - 1), 1, h + groupCount + 1, std::max(groupCount + 2, listColumn + 3)},
                      "matryca kolizji i wykaz grup"});
     sheet::Worksheet* setSheet = nullptr;
     int setColumn = 0, setHeaderRow = 0;
@@ -59,8 +60,7 @@ struct CoveredRange {
 };
 std::vector<CoveredRange> coveredRanges(sheet::Worksheet& ws) {
     std::vector<CoveredRange> ranges;
-    for (const sheet::Rect& m : ws.merges())
-        if (m.cellCount() > 1) ranges.push_back({m, QString()});
+    for (const sheet::Rect& m : ws.merges()) ranges.push_back({m, QString()});  // never one cell
     ws.cellMap().forEach([&](int, int, const sheet::Cell& c) {
         if (!c.kept) return;
         QString type, ref;
@@ -94,10 +94,11 @@ QString CoveredReadCellProblem(sheet::Workbook& book, sheet::Worksheet& ws, int 
                              "wartość scalonego zakresu ma tylko jego pierwsza komórka, pozostałe są puste.")
                                .arg(range, where, T(a.what));
                 else
-                    line = T("Komórki %1 arkusza \"%2\" są wynikiem formuły tablicowej \"%3\", a program czyta "
-                             "z nich dane (%4): takiej formuły program nie oblicza, więc ich wartości nie są "
-                             "sprawdzone.")
-                               .arg(range, where, common::ShortForMessage(covered.arrayFormula), T(a.what));
+                    line =
+                        T("Komórki %1 arkusza \"%2\" są wynikiem formuły tablicowej \"%3\", a program czyta "
+                          "z nich dane (%4): takiej formuły program nie oblicza, więc ich wartości nie są "
+                          "sprawdzone.")
+                            .arg(range, where, common::ShortForMessage(covered.arrayFormula), T(a.what));
                 return T("Błąd w danych arkusza Excel!") + QLatin1Char('\n') + line + QLatin1Char('\n') +
                        T("Wpisz wartość w każdą z tych komórek albo wyeksportuj skoroszyt ponownie.");
             }

@@ -99,6 +99,7 @@ public:
     int activeColumn() const { return activeCol_; }
     void setSelection(const Rect& r, int activeRow, int activeColumn);
 
+    // The merged ranges, each of more than one cell (merging one cell merges nothing).
     const std::vector<Rect>& merges() const { return merges_; }
     void addMerge(const Rect& r);
     double columnWidth(int column) const;  // default 8.43

@@ -40,10 +40,7 @@ void Reader::splineEdge(const std::vector<const RawTag*>& own, size_t& i, Tags& 
     };
     // A count of `what` the file declared and gave only `given` of.
     auto cutShort = [&](const char* what, long long declared, long long given) {
-        undrawableEdge(QStringLiteral("%1: zadeklarowano %2, jest %3")
-                                   .arg(QString::fromUtf8(what))
-                                   .arg(declared)
-                                   .arg(given));
+        undrawableEdge(cutShortNote(QString::fromUtf8(what), QString::number(declared), given));
     };
     need(94, "stopień");
     const bool rational = peek(73, i) && integer(*own[i]) != 0;
@@ -59,8 +56,7 @@ void Reader::splineEdge(const std::vector<const RawTag*>& own, size_t& i, Tags& 
         if (!keep(40)) cutShort("węzły", knots, k);
     for (long long k = 0; k < controls; ++k) {
         if (!keep(10) || !keep(20)) cutShort("punkty kontrolne", controls, k);
-        if (rational && !keep(42))
-            undrawableEdge(QStringLiteral("punkt kontrolny %1 bez wagi").arg(k + 1));
+        if (rational && !keep(42)) undrawableEdge(QStringLiteral("punkt kontrolny %1 bez wagi").arg(k + 1));
     }
     // 97 is also the count of the loop's source objects: it is the fit count only when fit points
     // follow, or, with none, when what follows belongs to the edge or the loop (the sources' 97,
@@ -76,8 +72,7 @@ void Reader::splineEdge(const std::vector<const RawTag*>& own, size_t& i, Tags& 
     }
     if (keep(12)) need(22, "styczna na początku");
     if (keep(13)) need(23, "styczna na końcu");
-    if (const QString defect = splineDefect(splineOfEdge(out)); !defect.isEmpty())
-        undrawableEdge(defect);
+    if (const QString defect = splineDefect(splineOfEdge(out)); !defect.isEmpty()) undrawableEdge(defect);
 }
 
 bool Reader::parseHatch(const std::vector<const RawTag*>& own, HatchData& h, Tags& extras) {
@@ -138,7 +133,7 @@ bool Reader::parseHatch(const std::vector<const RawTag*>& own, HatchData& h, Tag
                     // Fewer loops than declared: the hatch's extent is not what its author drew.
                     if (!c.peek(92))
                         throw Undrawable{
-                            QStringLiteral("pętle brzegowe: zadeklarowano %1, jest %2").arg(count).arg(l)};
+                            cutShortNote(QStringLiteral("pętle brzegowe"), QString::number(count), l)};
                     HatchLoop loop;
                     if (!hatchLoop(c, loop)) return false;
                     h.loops.push_back(std::move(loop));

@@ -4,9 +4,9 @@
 // section's own writing is in the file DxfWriting.h names for it.
 #include "platform/cad/dxf/DxfWriter.h"
 
+#include "platform/FileKinds.h"
 #include "platform/cad/dxf/DxfWriting.h"
 #include "platform/cad/dxf/FileReplace.h"
-#include "platform/FileKinds.h"
 
 #include <QFileInfo>
 
@@ -28,11 +28,11 @@ QString pageFor(const Database& db) {
     };
     const CodePage own(db.codePage(), false);
     if (holdsNames(own)) return db.codePage();
-    Writer probe(db, db.codePage());
-    probe.run();
+    std::unordered_set<char16_t> letters;
+    Writer(db, db.codePage(), &letters).run();
     for (const QString& page : {QStringLiteral("ANSI_1250"), QStringLiteral("ANSI_1252")}) {
         const CodePage cp(page, false);
-        const bool keepsLetters = std::all_of(probe.letters().begin(), probe.letters().end(), [&](char16_t u) {
+        const bool keepsLetters = std::all_of(letters.begin(), letters.end(), [&](char16_t u) {
             // A byte kept as read means something only in the drawing's own page.
             return CodePage::isKeptByte(u) ? false : !own.canEncode(u) || cp.canEncode(u);
         });
@@ -148,8 +148,8 @@ void writeFile(const Database& db, const QString& path) {
     const auto [head, body] = writer.run();
     // Saved through a link into the file it points to, the backup beside that file: the link stays.
     const QFileInfo info(platform::linkedFileOf(path));
-    replaceFile(info.absoluteFilePath(), info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
-                                            QStringLiteral(".bak"),
+    replaceFile(info.absoluteFilePath(),
+                info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".bak"),
                 {head, body});
 }
 

@@ -40,15 +40,16 @@ QString versionFor(const db::Database& db);
 class Writer {
 public:
     explicit Writer(const db::Database& db) : Writer(db, pageFor(db)) {}
-    Writer(const db::Database& db, const QString& page)
+    // With `letters`, every character past ASCII the run writes is gathered there (a save asks only
+    // when it weighs another code page).
+    Writer(const db::Database& db, const QString& page, std::unordered_set<char16_t>* letters = nullptr)
         : db_(db),
           version_(versionFor(db)),
           cp_(page, version_ >= QLatin1String("AC1021")),
-          seed_(db.handleSeed()) {}
+          seed_(db.handleSeed()),
+          letters_(letters) {}
     // The header and the rest, separately so a file can take them without joining them.
     std::pair<QByteArray, QByteArray> run();
-    // Every character past ASCII that the run wrote.
-    const std::unordered_set<char16_t>& letters() const { return letters_; }
 
 private:
     // ---- primitives ----
@@ -66,7 +67,7 @@ private:
         bool control = false;
         for (QChar ch : v) {
             if (ch.unicode() < 32 && ch != QLatin1Char('\t')) control = true;
-            if (ch.unicode() >= 0x80) letters_.insert(ch.unicode());
+            if (letters_ && ch.unicode() >= 0x80) letters_->insert(ch.unicode());
         }
         if (control) {
             // A line break would split the pair.
@@ -188,7 +189,7 @@ private:
     QString version_;
     CodePage cp_;
     quint64 seed_;
-    std::unordered_set<char16_t> letters_;
+    std::unordered_set<char16_t>* letters_;
     std::unordered_set<quint64> given_;  // handles written so far (5, 105)
     QByteArray body_;
     QByteArray* out_ = &body_;

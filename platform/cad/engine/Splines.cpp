@@ -143,6 +143,10 @@ SplineCurve splineOfEdge(const Tags& tags) {
     return readSpline(tags, 0, tags.size(), HatchEdgeCodes);
 }
 
+QString cutShortNote(const QString& what, const QString& declared, qint64 given) {
+    return QStringLiteral("%1: zadeklarowano %2, jest %3").arg(what, declared).arg(given);
+}
+
 QString splineDefect(const SplineCurve& s) {
     const auto shown = [](double v) { return QString::number(v, 'g', 12); };
     if (!(s.degree >= 1)) return QStringLiteral("stopień %1 (najmniejszy możliwy to 1)").arg(shown(s.degree));
@@ -150,15 +154,16 @@ QString splineDefect(const SplineCurve& s) {
     // hold the drawing for hours. No CAD program makes a spline past this (AutoCAD raises the order
     // to 26 at most).
     if (!(s.degree <= MaxSplineDegree))
-        return QStringLiteral("stopień %1 (największy możliwy to %2)").arg(shown(s.degree)).arg(MaxSplineDegree);
+        return QStringLiteral("stopień %1 (największy możliwy to %2)")
+            .arg(shown(s.degree))
+            .arg(MaxSplineDegree);
     if (s.degree != std::floor(s.degree))
         return QStringLiteral("stopień %1 nie jest liczbą całkowitą").arg(shown(s.degree));
     const long long p = (long long)s.degree, n = (long long)s.control.size(), k = (long long)s.knots.size();
     const auto cutShort = [&shown](const char* what, double declared, size_t given) {
-        return declared > double(given) ? QStringLiteral("%1: zadeklarowano %2, jest %3")
-                                              .arg(QString::fromUtf8(what), shown(declared))
-                                              .arg(given)
-                                        : QString();
+        return declared > double(given)
+                   ? cutShortNote(QString::fromUtf8(what), shown(declared), qint64(given))
+                   : QString();
     };
     for (const QString& cut : {cutShort("punkty kontrolne", s.controlCount, s.control.size()),
                                cutShort("węzły", s.knotCount, s.knots.size()),

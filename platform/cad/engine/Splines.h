@@ -37,6 +37,9 @@ bool splineOfRaw(const RawData& raw, SplineCurve& out);
 // control points, 42 weights, 11/21 fit points).
 SplineCurve splineOfEdge(const Tags& tags);
 
+// A count the file declared past what it gives, in Polish: "węzły: zadeklarowano 8, jest 6".
+QString cutShortNote(const QString& what, const QString& declared, qint64 given);
+
 // Why the spline cannot be drawn, in Polish for the user ("stopień 0 (najmniejszy możliwy to 1)"),
 // or "" when it can: a degree below 1, fewer knots, control or fit points than declared, fewer
 // control points than the degree needs, a knot vector of another length than degree and control
