@@ -616,6 +616,9 @@ TEST(PhaseplannerHeadlessCheck, AMergedOrSpilledReadCellRefusesTheWorkbook) {
         // K2's phases (T9) emptied by a merge with K1's.
         {[&] { return mergeAsScript(book, {QStringLiteral("T8:T9")}); },
          head + QStringLiteral("T8:T9") + merged + QStringLiteral("zestawy faz)")},
+        // The last group's phases (T10) merged with the row below the list, which is read as its end.
+        {[&] { return mergeAsScript(book, {QStringLiteral("T10:T11")}); },
+         head + QStringLiteral("T10:T11") + merged + QStringLiteral("zestawy faz)")},
         // An array typed above the matrix spills into column E: P1 -> K2 holds the array's cached 7.
         {[&] {
              RewriteCell(book, 2, 5, 5, 0);
