@@ -616,6 +616,9 @@ TEST(PhaseplannerHeadlessCheck, AMergedOrSpilledReadCellRefusesTheWorkbook) {
         // K2's phases (T9) emptied by a merge with K1's.
         {[&] { return mergeAsScript(book, {QStringLiteral("T8:T9")}); },
          head + QStringLiteral("T8:T9") + merged + QStringLiteral("zestawy faz)")},
+        // The intersection number (G2) merged with the cell beside it.
+        {[&] { return mergeAsScript(book, {QStringLiteral("F2:G2")}); },
+         head + QStringLiteral("F2:G2") + merged + QStringLiteral("numer skrzyżowania)")},
         // The last group's phases (T10) merged with the row below the list, which is read as its end.
         {[&] { return mergeAsScript(book, {QStringLiteral("T10:T11")}); },
          head + QStringLiteral("T10:T11") + merged + QStringLiteral("zestawy faz)")},
@@ -643,9 +646,10 @@ TEST(PhaseplannerHeadlessCheck, AMergedOrSpilledReadCellRefusesTheWorkbook) {
         EXPECT_TRUE(r.err.contains(c.named)) << r.err.toStdString();
         EXPECT_TRUE(pairLines(r.out).isEmpty()) << r.out.toStdString();
     }
-    // A merge of one cell empties nothing: the workbook is read as written.
+    // A merge of one cell empties nothing, nor one beside the intersection number that no reader
+    // reads: the workbook is read as written.
     WriteIntergreenBook(SmallBook(), book);
-    ASSERT_TRUE(mergeAsScript(book, {QStringLiteral("E9:E9")}));
+    ASSERT_TRUE(mergeAsScript(book, {QStringLiteral("E9:E9"), QStringLiteral("H2:I2")}));
     EXPECT_EQ(runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"),
                        QStringLiteral("--import"), book})
                   .exitCode,

@@ -45,7 +45,7 @@ TEST(DxfCodePage, EveryPageInAnySpelling) {
         QString text;
     };
     const Case cases[] = {
-        {"ANSI_1250", "ANSI_1250", "\xA3\xF3\x64\x9F \x8F", "Łódź Ź"},
+        {"ANSI_1250", "ANSI_1250", "\xA3\xF3\x64\x9F \x8F\xFF", "Łódź Ź˙"},
         {"CP1250", "ANSI_1250", "\xA3\xF3\x64\x9F", "Łódź"},
         {" ansi_1250 ", "ANSI_1250", "\xA3\xF3\x64\x9F", "Łódź"},
         {"Windows-1250", "ANSI_1250", "\xA3\xF3\x64\x9F", "Łódź"},
