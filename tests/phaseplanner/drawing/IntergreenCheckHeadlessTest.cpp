@@ -646,10 +646,11 @@ TEST(PhaseplannerHeadlessCheck, AMergedOrSpilledReadCellRefusesTheWorkbook) {
         EXPECT_TRUE(r.err.contains(c.named)) << r.err.toStdString();
         EXPECT_TRUE(pairLines(r.out).isEmpty()) << r.out.toStdString();
     }
-    // A merge of one cell empties nothing, nor one beside the intersection number that no reader
-    // reads: the workbook is read as written.
+    // A merge of one cell empties nothing, nor one where no reader reads (beside the intersection
+    // number, two rows below the group list): the workbook is read as written.
     WriteIntergreenBook(SmallBook(), book);
-    ASSERT_TRUE(mergeAsScript(book, {QStringLiteral("E9:E9"), QStringLiteral("H2:I2")}));
+    ASSERT_TRUE(
+        mergeAsScript(book, {QStringLiteral("E9:E9"), QStringLiteral("H2:I2"), QStringLiteral("B12:C12")}));
     EXPECT_EQ(runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"),
                        QStringLiteral("--import"), book})
                   .exitCode,
