@@ -103,7 +103,8 @@ TEST_F(CutTouchTilted, AFilletOnAPlaneReadAsFlatMeetsTheLane) {
              {Line(-r, 40 * unit, -r, r), Arc(0, r, r, Pi, 1.5 * Pi), Line(0, 0, 40 * unit, 0)});
         tiltArcOf(QStringLiteral("K2"), {1e-4, 0, 1});
         drawn();
-        ASSERT_EQ(cut(), CutOutcome::Done) << prompts.messageTexts().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_EQ(cut(), CutOutcome::Done)
+            << prompts.messageTexts().join(QStringLiteral(" | ")).toStdString();
         const QList<ConflictMarker> m = markers();
         ASSERT_EQ(m.size(), 1);
         EXPECT_LT(common::GetDistance(m[0].Position, {0, 0}), 0.01);
@@ -274,6 +275,7 @@ TEST_F(CutMerge, AMeetingTheRoutinesCannotSeeIsNamedAndTheCutIsIncomplete) {
                QStringLiteral(", a punktu kolizji tam nie ma)");
     };
     EXPECT_TRUE(said.contains(named(QStringLiteral("K1 i K2"), p.at(100, 0.0025)))) << said.toStdString();
+    EXPECT_EQ(said.count(QStringLiteral("K1 i K2 (")), 1) << said.toStdString();  // each pair once
     const double endX = 80 + 20 * std::cos(Pi + std::asin((10 - 0.005) / 20));
     EXPECT_TRUE(said.contains(named(QStringLiteral("K5 i K6"), q.at(endX, 0.0025)))) << said.toStdString();
     EXPECT_FALSE(said.contains(QStringLiteral("K3 i K4"))) << said.toStdString();

@@ -6,13 +6,13 @@
 #include "platform/cad/dxf/DxfWriter.h"
 #include "tests/platform/cad/dxf/PythonScript.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using cad::dxf::CodePage;
 using namespace cad::db;
@@ -56,6 +56,7 @@ TEST(DxfCodePage, EveryPageInAnySpelling) {
         {"DOS866", "DOS866", "\x8F\xE0\xA8", "При"},
         {"MACINTOSH", "MACINTOSH", "\x8A", "ä"},
         {"ANSI_1253", "ANSI_1253", "\xD9", "Ω"},
+        {"ANSI_1256", "ANSI_1256", "\xC7", "ا"},
         {"ANSI_932", "ANSI_932", "\x93\xFA\x96\x7B", "日本"},
         {"ANSI_936", "ANSI_936", "\xD6\xD0", "中"},
     };
@@ -74,7 +75,9 @@ TEST(DxfCodePage, BytesAreKeptAndLettersThePageLacksEscaped) {
     for (const char* name : {"ANSI_1250", "ANSI_1252", "ANSI_932"}) {
         SCOPED_TRACE(name);
         const CodePage page(QString::fromLatin1(name), false);
-        const QByteArray bytes = "a\x98" "b\x81";
+        const QByteArray bytes =
+            "a\x98"
+            "b\x81";
         const QString text = page.decode(bytes.constData(), bytes.size());
         EXPECT_FALSE(text.contains(QChar(0xFFFD)));
         EXPECT_EQ(page.encode(text), bytes);
@@ -83,6 +86,7 @@ TEST(DxfCodePage, BytesAreKeptAndLettersThePageLacksEscaped) {
     // Escapes in either case are read as their letters, and a bare "\U+" stays text.
     const QByteArray escaped = "\\U+0141\x9D\\u+00f3 \\U+";
     EXPECT_EQ(dos.decode(escaped.constData(), escaped.size()), QStringLiteral("ŁŁó \\U+"));
+    EXPECT_EQ(dos.decode("\\u+0141", 7), QStringLiteral("Ł"));
     EXPECT_EQ(dos.encode(QStringLiteral("Ł€Ω😀")), QByteArray("\x9D\\U+20AC\\U+03A9\\U+D83D\\U+DE00"));
     EXPECT_EQ(CodePage(QStringLiteral("ANSI_932"), false).encode(QStringLiteral("本Ł")),
               QByteArray("\x96\x7B\\U+0141"));
@@ -134,7 +138,8 @@ TEST(DxfCodePage, SavingKeepsEveryByteAndNeverMovesToAPoorerPage) {
     const QByteArray bytes = "Ul. \xA3\xF3\x64\x9F \x98";
     auto unknown = cad::dxf::readBuffer(drawing(header("AC1015", "ANSI_9999"), bytes), "t");
     ASSERT_EQ(unknown->readNotes.size(), 1);
-    EXPECT_TRUE(unknown->readNotes[0].contains(QStringLiteral("strona kodowa ANSI_9999 nie jest obsługiwana")));
+    EXPECT_TRUE(
+        unknown->readNotes[0].contains(QStringLiteral("strona kodowa ANSI_9999 nie jest obsługiwana")));
     QByteArray saved = cad::dxf::writeBuffer(*unknown);
     EXPECT_TRUE(saved.contains("$DWGCODEPAGE\n  3\nANSI_9999\n"));
     EXPECT_TRUE(saved.contains("\n" + bytes + "\n"));
@@ -175,8 +180,10 @@ TEST(DxfCodePage, EzdxfReadsBackWhatWeSavedOfEachPage) {
         auto db = cad::dxf::readFile(dir.filePath(QString::fromLatin1(name) + ".dxf"));
         const QString out = dir.filePath(QString::fromLatin1(name) + "-saved.dxf");
         cad::dxf::writeFile(*db, out);
-        const QJsonObject r = QJsonDocument::fromJson(cadtest::RunPythonScript(script, {"read", out})).object();
-        EXPECT_EQ(r["page"].toString(), QLatin1String(name) == QLatin1String("cp852") ? "DOS852" : "ANSI_1250");
+        const QJsonObject r =
+            QJsonDocument::fromJson(cadtest::RunPythonScript(script, {"read", out})).object();
+        EXPECT_EQ(r["page"].toString(),
+                  QLatin1String(name) == QLatin1String("cp852") ? "DOS852" : "ANSI_1250");
         EXPECT_FALSE(r["bytes_lost"].toBool());
         EXPECT_EQ(r["text"].toString(), QStringLiteral("Skrzyżowanie Źródłowa-Łąkowa"));
         EXPECT_EQ(r["text_layer"].toString(), QStringLiteral("Oś jezdni ŁĄCZNIK"));
