@@ -232,6 +232,32 @@ TEST(DxfSave, WhatIsNotARegularFileIsNamedBeforeAnythingIsReadOrWritten) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
               (QStringList{QStringLiteral("a.dxf"), QStringLiteral("b.dxf"), QStringLiteral("gniazdo.dxf"),
                            QStringLiteral("potok.dxf")}));
+    // A drawing the user may not read is named so, not as what it is not: read by a user other than
+    // the file's owner (the system's "nobody" when the test runs as root).
+    const QString locked = dir.filePath(QStringLiteral("zamkniety.dxf"));
+    cad::dxf::writeFile(Database(), locked);
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    const int status = inChild([&] {
+        if (::getuid() == 0 && ::setuid(65534) != 0) ::_exit(6);
+        try {
+            cad::dxf::readFile(locked);
+        } catch (const cad::Failed& e) {
+            ::_exit(
+                e.message() ==
+                        QStringLiteral("Nie można otworzyć pliku %1: brak uprawnień do odczytu").arg(locked)
+                    ? 3
+                    : 4);
+        }
+        ::_exit(5);
+    });
+    EXPECT_EQ(status, 3);
+    try {
+        cad::dxf::readFile(locked + QStringLiteral("/plan.dxf"));
+        ADD_FAILURE() << "read below a file";
+    } catch (const cad::Failed& e) {
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral(": część ścieżki nie jest folderem")))
+            << e.message().toStdString();
+    }
 }
 
 }  // namespace
