@@ -112,8 +112,12 @@ TEST(DxfSave, EachSaveReplacesTheBackupAndKeepsTheDrawingsPermissions) {
     for (int lines = 1; lines <= 3; ++lines) {
         addLines(db, 1);
         cad::dxf::writeFile(db, path);
-        if (lines == 1)
-            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+        if (lines > 1) continue;
+        // A new drawing gets the user's default: its owner reads and writes it.
+        const QFileDevice::Permissions own = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        EXPECT_EQ(QFileInfo(path).permissions() & own, own);
+        QFile::setPermissions(path,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     }
     EXPECT_EQ(linesIn(path), 3);
     EXPECT_EQ(linesIn(dir.filePath(QStringLiteral("plan.bak"))), 2);
