@@ -22,20 +22,23 @@ protected:
     }
     QString firstMessage() const { return prompts.messageTexts().value(0); }
 
-    // The drawing saved as DXF with every `from` in it written as `to`, and opened again: a drawing
-    // made elsewhere may give a stream a name this program's CAD would not let a block take.
+    // The drawing saved as DXF with every `from` in it written as `to` (no `from`: as saved), and
+    // opened again: a drawing made elsewhere may give a stream a name this program's CAD would not let
+    // a block take.
     void reopenWith(const QString& from, const QString& to) {
         const QString path = dir.filePath(QStringLiteral("elsewhere.dxf"));
         doc().saveAs(path);
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        QString text = QString::fromUtf8(f.readAll());
-        f.close();
-        ASSERT_TRUE(text.contains(from));
-        text.replace(from, to);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text.toUtf8());
-        f.close();
+        if (!from.isEmpty()) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            QString text = QString::fromUtf8(f.readAll());
+            f.close();
+            ASSERT_TRUE(text.contains(from));
+            text.replace(from, to);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(text.toUtf8());
+            f.close();
+        }
         doc().close();
         automation::CadApplication.documents().open(path);
         ASSERT_TRUE(automation::CheckDocumentOpen(false));
@@ -161,7 +164,6 @@ TEST_F(NamedCauses, AStreamNameNoBlockNameCanHoldStopsTheCutNamingIt) {
 // such a block, and a drawing read so names the blank, not components gone. A blank before the kind
 // letter makes the pieces no stream's: named, not left out.
 TEST_F(NamedCauses, ABlankAtANamesEndOrStartIsNamedAsTheCause) {
-    const QString file = dir.filePath(QStringLiteral("odstep.dxf"));
     for (const QChar blank : {QChar(0x20), QChar(0xA0), QChar(0x3000)}) {
         const QString name = QStringLiteral("K2") + blank, code = CharForMessage(blank);
         SCOPED_TRACE(code.toStdString());
@@ -183,10 +185,7 @@ TEST_F(NamedCauses, ABlankAtANamesEndOrStartIsNamedAsTheCause) {
         EXPECT_EQ(componentsInDrawing(name), 1);
 
         // Saved and opened again: the pieces are K2's, the marker keeps the blank.
-        doc().saveAs(file);
-        doc().close();
-        automation::CadApplication.documents().open(file);
-        ASSERT_TRUE(automation::CheckDocumentOpen(false));
+        reopenWith(QString(), QString());
         prompts.clear();
         EXPECT_EQ(cut(), CutOutcome::CheckFailed);
         EXPECT_EQ(prompts.messageTexts().value(1),
@@ -214,11 +213,7 @@ TEST_F(NamedCauses, ABlankAtANamesEndOrStartIsNamedAsTheCause) {
         draw(QStringLiteral("K1"), {Line(0, 0, 100, 0)});
         draw(QStringLiteral("\u00a0K2"), {Line(50, -50, 50, 60)});
         drawn();
-        if (reopened) {
-            doc().saveAs(file);
-            doc().close();
-            automation::CadApplication.documents().open(file);
-        }
+        if (reopened) reopenWith(QString(), QString());
         prompts.clear();
         EXPECT_EQ(cut(), CutOutcome::CheckFailed) << reopened;
         EXPECT_TRUE(prompts.messageTexts().value(1).startsWith(QStringLiteral(
