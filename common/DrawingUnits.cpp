@@ -96,12 +96,11 @@ bool fits(int scale, const std::vector<MeasuredLength>& streams,
 }
 
 // The smallest "SKALA" under which no measured length is longer than a road has (a path at most 3 km,
-// a crossing 40 m, a zebra 10 m wide): the value under which a spacing reads widest. At least 1.
+// a crossing 40 m, a zebra 10 m wide; lanes may lie any way apart): the value under which a spacing
+// reads widest. At least 1.
 double smallestScaleAllowed(const std::vector<MeasuredLength>& lengths) {
     double smallest = 1;
-    for (const MeasuredLength& l : lengths)
-        if (l.Kind != LengthKind::LaneSpacing && l.Units > 0)
-            smallest = std::max(smallest, l.Units / RangeOf(l.Kind).Longest);
+    for (const MeasuredLength& l : lengths) smallest = std::max(smallest, l.Units / RangeOf(l.Kind).Longest);
     return smallest;
 }
 

@@ -55,12 +55,12 @@ double sideBySide(const Line2& a, const Line2& b, double maxAngle, PlanePoint* p
     const Line2& longer = a.Length >= b.Length ? a : b;
     const Line2& shorter = a.Length >= b.Length ? b : a;
     const double s0 = along(longer, shorter.A), s1 = along(longer, shorter.B);
-    const double from = std::max(0.0, std::min(s0, s1)), to = std::min(longer.Length, std::max(s0, s1));
-    if (to - from < 0.5 * shorter.Length) return -1;
+    const double overlap = std::min(longer.Length, std::max(s0, s1)) - std::max(0.0, std::min(s0, s1));
+    if (overlap < 0.5 * shorter.Length) return -1;
     if (place) {
-        // Measured from the shorter line's own start, so that survey coordinates lose nothing.
-        const PlanePoint middle{longer.A.X + (from + to) / 2 * longer.Ux,
-                                longer.A.Y + (from + to) / 2 * longer.Uy};
+        // Measured from the lines' own starts, so that survey coordinates lose nothing.
+        const double mid = std::max(0.0, std::min(s0, s1)) + overlap / 2;
+        const PlanePoint middle{longer.A.X + mid * longer.Ux, longer.A.Y + mid * longer.Uy};
         const double t = std::clamp(along(shorter, middle), 0.0, shorter.Length);
         *place = {shorter.A.X + t * shorter.Ux, shorter.A.Y + t * shorter.Uy};
     }

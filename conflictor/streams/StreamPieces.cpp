@@ -204,10 +204,10 @@ QStringList JudgeStreamReferences(const QList<DrawnStreamReference>& found, int 
         QStringList places;
         for (const PlanePoint& p : starts.value(key)) places << QStringLiteral("początku w punkcie ") + PointText(p);
         for (const PlanePoint& p : ends.value(key)) places << QStringLiteral("końca w punkcie ") + PointText(p);
-        // The name ended in a blank: the blocks of its pieces, whose names end with it, lost it when the
-        // drawing was read, and the pieces are there under the name without it.
+        // Without its blanks at the end the name is the table's (as it stands it is not): the blocks of
+        // its pieces, whose names end with it, lost them when the drawing was read.
         const QString bare = WithoutBlanksAtEnd(name);
-        if (bare != name && table.contains(bare.toUpper())) {
+        if (table.contains(bare.toUpper())) {
             outside << common::ShortForMessage(name) +
                            faulty(QStringLiteral(
                                       "Nazwa strumienia \"%1\" kończy się odstępem (znak %2), a nazwa "

@@ -153,6 +153,9 @@ TEST(DrawingUnits, LaneSpacingsAndStreamsRunningClose) {
         text.startsWith(close + QStringLiteral("K10 i K2 0,01 m w punkcie (1.00; 2.00). Wartość SKALA")))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("SKALA rysunku"))) << text.toStdString();
+    // Two pairs, each named once.
+    f = JudgeDrawingUnits(1, U::None, with(with(lengths({90}), "K10 i K2", 0.0105), "K5 i K6", 1), {});
+    EXPECT_EQ(f.CloseRuns.size(), 2);
     // The same in millimetres: 10.5 would be a lane under "SKALA" 4 at most, and 90 m paths allow 30 at
     // least.
     f = JudgeDrawingUnits(1000, U::Millimetres, with(lengths({90000, 100000}), "K10 i K2", 10.5), {});

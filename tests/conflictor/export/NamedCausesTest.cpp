@@ -6,6 +6,7 @@
 #include "automation/AttributeTable.h"
 #include "conflictor/conflicts/StreamsXml.h"
 #include "conflictor/streams/StreamNaming.h"
+#include "conflictor/streams/StreamPieces.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -170,6 +171,7 @@ TEST_F(NamedCauses, ABlankAtANamesEndOrStartIsNamedAsTheCause) {
         freshDrawing();
         draw(QStringLiteral("K1"), {Line(0, 0, 100, 0)});
         draw(name, {Line(50, -50, 50, 60)});
+        draw(QStringLiteral("K3") + blank, {Line(70, -50, 70, 60)});
         drawn();
         prompts.clear();
         EXPECT_EQ(cut(), CutOutcome::CheckFailed);
@@ -195,6 +197,7 @@ TEST_F(NamedCauses, ABlankAtANamesEndOrStartIsNamedAsTheCause) {
                       "czyta się jako strumień \"K2\", a jego znaczniki (początku w punkcie (50.00; "
                       "-50.00)) noszą nazwę \"%1\". Popraw nazwy bloków znaczników na pisownię \"K2\".")
                       .arg(name, code));
+        EXPECT_EQ(StreamsOutsideTheTable.size(), 2);  // K3 as well
     }
     // U+000B no block the CAD makes can hold, but a file can: in the markers' names it stays.
     freshDrawing();
