@@ -7,10 +7,12 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -149,6 +151,48 @@ private slots:
 
         answerWhenShown<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
         QCOMPARE(ui::MsgBox(QStringLiteral("Zapisać?"), ui::YesNoCancel | ui::DefaultButton2), int(ui::No));
+    }
+
+    // A question opens above the program's window it belongs to, transient for it, also while another
+    // program (the CAD just started) has the focus: above the window the user was in last, else above
+    // the main window, kept on top with it.
+    void promptsOpenAboveTheirOwner() {
+        QMainWindow main;
+        main.setWindowFlag(Qt::WindowStaysOnTopHint);
+        QWidget other;
+        auto* tool = new QWidget;  // the window the user was in last
+        main.show();
+        other.show();
+        tool->show();
+        tool->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(tool));
+        struct Seen {
+            QWidget* parent = nullptr;
+            QWindow* transientFor = nullptr;
+            bool onTop = false;
+        };
+        auto ask = [] {
+            Seen seen;
+            answerWhenShown<QMessageBox>([&seen](QMessageBox* box) {
+                seen = {box->parentWidget(), box->windowHandle()->transientParent(),
+                        box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)};
+                buttonWithText(box, QStringLiteral("Nie"))->click();
+            });
+            DialogGuard guard;
+            ui::MsgBox(QStringLiteral("Nieprawidłowy dokument. Czy wczytać tabelę programu?"), ui::YesNo);
+            return seen;
+        };
+        QApplication::setActiveWindow(nullptr);  // another program took the focus
+        Seen seen = ask();
+        QCOMPARE(seen.parent, tool);
+        QCOMPARE(seen.transientFor, tool->windowHandle());
+        QVERIFY(!seen.onTop);
+        delete tool;  // the program's main window before any other
+        QApplication::setActiveWindow(nullptr);
+        seen = ask();
+        QCOMPARE(seen.parent, &main);
+        QCOMPARE(seen.transientFor, main.windowHandle());
+        QVERIFY(seen.onTop);
     }
 
     void yesNoBoxIgnoresEscapeAndClose() {
