@@ -128,9 +128,9 @@ void ResetCadConnectionState() {
 QString HostLostMessage(const QString& detail) {
     return detail + QLatin1Char('\n') +
            common::Tlumacz(
-               QStringLiteral("Polecenia nie dokończono. Zamknij ten program, uruchom ponownie program CAD, otwórz "
-                              "w nim rysunek i uruchom ten program ponownie; zmiany rysunku od ostatniego zapisu "
-                              "mogły zostać utracone razem z programem CAD."));
+               QStringLiteral("Polecenia nie dokończono. Zamknij ten program, uruchom ponownie program CAD, "
+                              "otwórz w nim rysunek i uruchom ten program ponownie; zmiany rysunku od "
+                              "ostatniego zapisu mogły zostać utracone razem z programem CAD."));
 }
 
 QString CadFailureMessage(const cad::Error& e) {

@@ -24,18 +24,20 @@ def main():
     if not m:
         fail("print titles %r are not absolute rows" % titles)
     first, last = int(m.group(1)), int(m.group(2))
-    if ws.cell(row=first, column=1).value != "Strumień ewakuujący" or ws.cell(row=last, column=1).value != "A" \
-            or last != 11:
+    headers, letters = ws.cell(row=first, column=1).value, ws.cell(row=last, column=1).value
+    if headers != "Strumień ewakuujący" or letters != "A" or last != 11:
         fail("print titles %s are not the pair table's headers and letters" % titles)
 
     with tempfile.TemporaryDirectory() as tmp:
         # A profile of its own: no first-start dialog, no lock against a LibreOffice the user runs.
-        run = subprocess.run(["soffice", "--headless", "--norestore", "-env:UserInstallation=file://" + tmp + "/p",
+        run = subprocess.run(["soffice", "--headless", "--norestore",
+                              "-env:UserInstallation=file://" + tmp + "/p",
                               "--convert-to", "pdf", "--outdir", tmp, path], capture_output=True, timeout=240)
         pdf = os.path.join(tmp, os.path.splitext(os.path.basename(path))[0] + ".pdf")
         if run.returncode != 0 or not os.path.exists(pdf):
             fail("LibreOffice printed no PDF: %s" % run.stderr.decode(errors="replace"))
-        pages = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, check=True).stdout.decode()
+        pages = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True,
+                               check=True).stdout.decode()
     pages = pages.split("\f")
     # The first worksheet's pages come before the matrix; the pair table's are those holding pair rows
     # (two stream names, then the clearing distance).

@@ -198,16 +198,27 @@ private slots:
             QCOMPARE(prompts->asked().size(), size_t(1));
             QVERIFY(!w.isVisible());
         }
-        // Started again: the drawn greens are read back, and ending asks nothing until one changes.
+        {
+            // Started again: the drawn greens are read back; changed again, "Tak" ends all the same.
+            MainWindow w(folder->filePath(QStringLiteral("bin")));
+            QVERIFY(w.Form_Load());
+            QCOMPARE(GroupTable[0].Greens[1].Length, 25);
+            lengthOfK1(w, '4');
+            prompts->clear();
+            prompts->answerMessage(ui::Yes);
+            end(w);
+            QCOMPARE(prompts->messageTexts(), QStringList{question});
+            QVERIFY(!w.isVisible());
+        }
+        // A change given up by reading the program from the drawing again ends without a word.
         MainWindow w(folder->filePath(QStringLiteral("bin")));
         QVERIFY(w.Form_Load());
-        QCOMPARE(GroupTable[0].Greens[1].Length, 25);
-        lengthOfK1(w, '5');  // the same value: nothing to lose
-        lengthOfK1(w, '4');
+        lengthOfK1(w, '3');
         prompts->clear();
-        prompts->answerMessage(ui::Yes);
+        w.findChild<QAction*>(QStringLiteral("mnuDane_Pobierz"))->trigger();
+        QCOMPARE(GroupTable[0].Greens[1].Length, 25);
         end(w);
-        QCOMPARE(prompts->messageTexts(), QStringList{question});
+        QVERIFY2(prompts->asked().empty(), qPrintable(prompts->messageTexts().join(QLatin1Char('|'))));
         QVERIFY(!w.isVisible());
     }
 };

@@ -159,10 +159,13 @@ private slots:
     void promptsOpenAboveTheirOwner() {
         QMainWindow main;
         main.setWindowFlag(Qt::WindowStaysOnTopHint);
-        QWidget other;
+        std::vector<std::unique_ptr<QWidget>> others(12);  // more windows, shown and hidden
+        for (std::size_t i = 0; i < others.size(); ++i) {
+            others[i] = std::make_unique<QWidget>();
+            if (i % 2) others[i]->show();
+        }
         auto* tool = new QWidget;  // the window the user was in last
         main.show();
-        other.show();
         tool->show();
         tool->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(tool));
@@ -298,8 +301,15 @@ private slots:
         answerWhenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
         QCOMPARE(prompts.file(open), std::optional<QString>());
 
+        open.fileName = QStringLiteral("projekt.prk");  // chosen, then cancelled
+        answerWhenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
+        QCOMPARE(prompts.file(open), std::optional<QString>());
+
         answerWhenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
         QCOMPARE(prompts.folder(QStringLiteral("Wybierz folder"), dir.path()), std::optional<QString>());
+        answerWhenShown<QFileDialog>([](QFileDialog* d) { static_cast<QDialog*>(d)->accept(); });
+        QCOMPARE(prompts.folder(QStringLiteral("Wybierz folder"), dir.path()),
+                 std::optional<QString>(dir.path()));
     }
 };
 
