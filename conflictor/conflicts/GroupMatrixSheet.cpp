@@ -35,9 +35,12 @@ void edges(const sheet::Range& r, int weight, std::initializer_list<int> which) 
 // Number formats of adjacent columns over rows first..last, so that metres show one decimal, seconds
 // two and whole seconds none, as the values were rounded. Where these tables land depends on the
 // number of groups, so the template cannot format their columns ahead.
-void columnFormats(sheet::Worksheet& ws, int first, int last, int column, std::initializer_list<const char*> codes) {
-    for (const char* code : codes)
-        ws.range(ws.cells(first, column), ws.cells(last, column++)).setNumberFormat(QString::fromLatin1(code));
+void columnFormats(sheet::Worksheet& ws, int first, int last, int column,
+                   std::initializer_list<const char*> codes) {
+    for (const char* code : codes) {
+        ws.range(ws.cells(first, column), ws.cells(last, column)).setNumberFormat(QString::fromLatin1(code));
+        ++column;
+    }
 }
 
 void insideHorizontalThin(const sheet::Range& r) {

@@ -7,6 +7,8 @@
 #include "platform/sheet/Errors.h"
 #include "platform/sheet/WriteGuard.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <zip.h>
 #include <QCoreApplication>
 #include <QFile>
@@ -85,11 +87,19 @@ Package Package::read(const QString& path) {
     if (const QString cause = platform::notRegularFileCause(path); !cause.isEmpty())
         throw FileError(QStringLiteral("Nie można otworzyć pliku \"%1\": %2").arg(path, cause));
     if (!QFileInfo(path).isFile()) throw FileError(QStringLiteral("Nie znaleziono pliku \"%1\"").arg(path));
+    // Opened once and read through that one descriptor: by name, the archive reader would take the
+    // size of one file and read another when a second program's save replaces it in between.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw FileError(
+            QStringLiteral("Nie można otworzyć pliku \"%1\": %2").arg(path, systemErrorText(errno)));
     int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
-    if (!z)
+    zip_t* z = zip_fdopen(fd, 0, &err);
+    if (!z) {
+        ::close(fd);  // the reader leaves the descriptor to its caller when it fails
         throw FileError(
             QStringLiteral("Plik \"%1\" nie jest skoroszytem (to nie jest archiwum zip)").arg(path));
+    }
     Package p;
     readArchive(z, path, p.parts_);
     return p;

@@ -6,6 +6,7 @@
 #include "automation/WorkbookGroups.h"
 
 #include <tuple>
+#include <utility>
 
 namespace conflictor::test {
 namespace {
@@ -127,11 +128,16 @@ TEST_F(GroupMatrixSheet, ClearingTimesRoundHalvesToEvenAndCrossingTable) {
     EXPECT_EQ(ws.cells(15, 13).value().number(), 7);
     EXPECT_DOUBLE_EQ(ws.cells(16, 12).value().number(), 0);  // unreadable length
     // Shown as rounded: metres to a decimetre, seconds to a hundredth, whole seconds without decimals.
-    const std::tuple<int, int, const char*> shown[] = {{9, 17, "7.0"},   {9, 18, "5.00"},  {9, 19, "6"},
-                                                       {15, 9, "7.0"},   {15, 10, "2.0"},  {16, 9, "8.0"},
+    const std::tuple<int, int, const char*> shown[] = {{9, 17, "7.0"},   {9, 18, "5.00"}, {9, 19, "6"},
+                                                       {15, 9, "7.0"},   {15, 10, "2.0"}, {16, 9, "8.0"},
                                                        {15, 12, "6.50"}, {15, 13, "7"}};
     for (const auto& [row, column, text] : shown)
         EXPECT_EQ(ws.cells(row, column).text().toStdString(), text) << row << ", " << column;
+    // The column after each table keeps the template's format.
+    sheet::Worksheet& clean = templateCopy().worksheets(2);
+    for (const auto& [row, column] : {std::pair{9, 20}, std::pair{15, 14}})
+        EXPECT_EQ(ws.cells(row, column).numberFormat(), clean.cells(row, column).numberFormat())
+            << row << ", " << column;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -83,7 +84,8 @@ TEST_F(SheetWriteGuard, AFailedSaveNamesTheFileAndItsCause) {
          {std::pair{folder, "folderem"}, std::pair{fifo, "potokiem (FIFO)"},
           std::pair{QStringLiteral("/dev/null"), "urządzeniem"}, std::pair{socket, "gniazdem"},
           std::pair{loop, "pętlą dowiązań symbolicznych: petla.xlsx -> petla.xlsx"}}) {
-        const QString cause = QStringLiteral("nie jest zwykłym plikiem, lecz %1").arg(QString::fromUtf8(kind));
+        const QString cause =
+            QStringLiteral("nie jest zwykłym plikiem, lecz %1").arg(QString::fromUtf8(kind));
         try {
             app.workbooks().open(path);
             ADD_FAILURE() << "opened " << kind;
@@ -91,7 +93,8 @@ TEST_F(SheetWriteGuard, AFailedSaveNamesTheFileAndItsCause) {
             EXPECT_EQ(e.message(), QStringLiteral("Nie można otworzyć pliku \"%1\": %2").arg(path, cause));
         }
         if (path != QLatin1String("/dev/null")) {  // the system's device is not written to
-            EXPECT_EQ(saveError(b, path), QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(path, cause));
+            EXPECT_EQ(saveError(b, path),
+                      QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(path, cause));
         }
     }
     struct stat st {};
@@ -182,7 +185,8 @@ TEST_F(SheetWriteGuard, ALockThatIsALinkOrNotAFileIsNamedAndTheSaveRefused) {
     b.worksheets(1).range("A2").setValue(QStringLiteral("drugi"));
     const auto refused = [&](const char* kind) {
         EXPECT_EQ(saveError(b, file),
-                  QStringLiteral("Plik blokady \"%1\" nie jest zwykłym plikiem, lecz %2; nie zapisano skoroszytu \"%3\"")
+                  QStringLiteral(
+                      "Plik blokady \"%1\" nie jest zwykłym plikiem, lecz %2; nie zapisano skoroszytu \"%3\"")
                       .arg(lockPath, QString::fromUtf8(kind), file));
     };
     ASSERT_EQ(::symlink("inny/cudzy.txt", lock.constData()), 0);
@@ -245,6 +249,55 @@ TEST_F(SheetWriteGuard, AWorkbookSavedByAnotherProgramSinceItWasReadIsNotWritten
     mine.worksheets(1).range("B2").setValue(QStringLiteral("dalej"));
     mine.save();
     EXPECT_EQ(cellText(copy, "B2"), QStringLiteral("dalej"));
+}
+
+// Another program's saves replace the workbook, a small and a large one in turn, while it is read
+// over and over: each read takes one whole file, never the size of one and the bytes of the other.
+TEST_F(SheetWriteGuard, AWorkbookReplacedWhileItIsReadIsReadWhole) {
+    const QString small = dir.filePath(QStringLiteral("maly.xlsx")),
+                  large = dir.filePath(QStringLiteral("duzy.xlsx"));
+    {
+        Workbook& b = app.workbooks().add();
+        b.worksheets(1).range("A1").setValue(QStringLiteral("mały"));
+        b.saveAs(small);
+        b.close();
+        Workbook& c = app.workbooks().add();
+        c.worksheets(1).range("A1").setValue(QStringLiteral("duży"));
+        for (int row = 2; row <= 3000; ++row)
+            c.worksheets(1)
+                .range(QStringLiteral("B%1").arg(row))
+                .setValue(QStringLiteral("wiersz %1").arg(row));
+        c.saveAs(large);
+        c.close();
+    }
+    std::atomic<bool> done{false};
+    std::atomic<int> swaps{0};
+    std::thread saver([&] {
+        const QByteArray target = QFile::encodeName(file),
+                         temp = QFile::encodeName(file + QStringLiteral(".nowy"));
+        for (int i = 0; !done; ++i) {
+            if (::link(QFile::encodeName(i % 2 ? small : large).constData(), temp.constData()) != 0) break;
+            if (::rename(temp.constData(), target.constData()) != 0) break;
+            ++swaps;
+        }
+    });
+    while (swaps == 0) std::this_thread::yield();
+    QStringList failures;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    int reads = 0;
+    while (std::chrono::steady_clock::now() < until && failures.size() < 3) {
+        ++reads;
+        try {
+            const QString a1 = cellText(file, "A1");
+            if (a1 != QStringLiteral("mały") && a1 != QStringLiteral("duży")) failures << a1;
+        } catch (const Error& e) {
+            failures << e.message();
+        }
+    }
+    done = true;
+    saver.join();
+    EXPECT_GT(swaps, reads);
+    EXPECT_TRUE(failures.isEmpty()) << reads << " reads: " << failures.join(QLatin1Char('\n')).toStdString();
 }
 
 // Two programs read, change and save one workbook at the same moment, 50 times: each save a
