@@ -3,6 +3,8 @@
 #include "ForeignFiles.h"
 #include "Sample.h"
 
+#include "SavedReading.h"
+
 #include "platform/cad/dxf/DxfReader.h"
 #include "platform/cad/dxf/DxfWriter.h"
 
@@ -216,6 +218,23 @@ TEST_F(DxfRoundTrip, ASecondSaveIsIdentical) {
     // Text is in the drawing's code page: "ż" is one byte 0xBF in ANSI_1250, Ω is escaped.
     EXPECT_TRUE(written.contains("Za\xBF\xF3\xB3\xE6"));
     EXPECT_TRUE(written.contains("\\U+03A9"));
+}
+
+// The sample, every sample file, and each input the round-trip fuzzer found a save changing (its
+// corpus in fuzz-roundtrip/), read back after a save as they were read.
+TEST_F(DxfRoundTrip, EverySampleAndFuzzFindingReadsBackAsRead) {
+    EXPECT_EQ(cadtest::savedReadingDiffers(written), QString());
+    QFileInfoList files;
+    for (const char* dir : {"/cad", "/cad/fuzz-roundtrip"})
+        files << QDir(QStringLiteral(SUITE_TEST_DATA) + QLatin1String(dir))
+                     .entryInfoList({QStringLiteral("*.dxf")}, QDir::Files);
+    ASSERT_GE(files.size(), 20);
+    for (const QFileInfo& f : files) {
+        SCOPED_TRACE(f.fileName().toStdString());
+        QFile file(f.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(cadtest::savedReadingDiffers(file.readAll()), QString());
+    }
 }
 
 TEST(DxfFiles, UnknownEntitiesObjectsAndExtendedDataAreKept) {
