@@ -123,7 +123,7 @@ TEST(DxfCodePage, AnEscapeIsFourHexDigitsAndStaysAnEscape) {
         {"\\U+0041\\U+000A\\U+005CU+0141\\U+DC8A", QStringLiteral("\\U+0041\\U+000A\\U+005CU+0141\\U+DC8A")},
         {"\\U+007F\\U+0080", QStringLiteral("\\U+007F") + QChar(0x80)},
         // The fifth digit is text; a kept byte's mark completing a surrogate pair is read.
-        {"\\U+014112", QStringLiteral("Ł12")},
+        {"\\U+014112\\U+00FF\\U+DC7F", QStringLiteral("Ł12ÿ") + QChar(0xDC7F)},
         {"\\U+D83D\\U+DC8A\\U+dcff", QStringLiteral("\U0001F48A\\U+dcff")},
     };
     for (const Case& c : cases) {
@@ -136,6 +136,9 @@ TEST(DxfCodePage, AnEscapeIsFourHexDigitsAndStaysAnEscape) {
     const QByteArray saved = cad::dxf::writeBuffer(*db);
     EXPECT_TRUE(saved.contains("\n\\U+DC8A \\U+0012 \\U++123 \\U+D83D\\U+DC8A \xA3\n"));
     EXPECT_EQ(textOf(*cad::dxf::readBuffer(saved, "t")), textOf(*db));
+    // Of the control characters, only those a line cannot hold become blanks.
+    db->modelSpace()->item(0)->as<TextData>().text = QStringLiteral("a") + QChar(0) + "b\nc\rd\x01\te";
+    EXPECT_TRUE(cad::dxf::writeBuffer(*db).contains("\na b c d\x01\te\n"));
 }
 
 TEST(DxfCodePage, Utf8DrawingsAreReadAndSavedLetterForLetter) {
