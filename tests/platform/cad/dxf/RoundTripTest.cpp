@@ -235,6 +235,12 @@ TEST_F(DxfRoundTrip, EverySampleAndFuzzFindingReadsBackAsRead) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(cadtest::savedReadingDiffers(file.readAll()), QString());
     }
+    // The comparison goes through the writer, which would drop a field from both sides alike: the
+    // properties' editing time and date of making are looked at themselves.
+    auto dated = cad::dxf::readFile(QStringLiteral(SUITE_TEST_DATA "/cad/fuzz-roundtrip/dates-of-properties.dxf"));
+    auto saved = cad::dxf::readBuffer(cad::dxf::writeBuffer(*dated), "saved");
+    EXPECT_EQ(saved->summaryInfo().editingTime, 0.25);
+    EXPECT_EQ(saved->summaryInfo().created, 2451910.5);
 }
 
 TEST(DxfFiles, UnknownEntitiesObjectsAndExtendedDataAreKept) {
