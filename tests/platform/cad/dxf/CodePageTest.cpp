@@ -105,7 +105,7 @@ TEST(DxfCodePage, BytesAreKeptAndLettersThePageLacksEscaped) {
     EXPECT_EQ(r2007.decode("\xC5\x81\xC3\xB3", 4), QStringLiteral("Łó"));
     EXPECT_EQ(r2007.decode("\xC5\x81\xB3", 3), QStringLiteral("Ĺ") + QChar(0xDC81) + QStringLiteral("ł"));
     // A sequence cut off at the value's end is no UTF-8, whatever bytes follow the value.
-    EXPECT_EQ(r2007.decode("\xC5\x81", 1), QStringLiteral("Ĺ"));
+    EXPECT_EQ(r2007.decode("a\xC5\x81", 2), QStringLiteral("aĹ"));
 }
 
 TEST(DxfCodePage, AnEscapeIsFourHexDigitsAndStaysAnEscape) {
