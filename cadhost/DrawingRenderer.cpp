@@ -540,9 +540,18 @@ void DrawingRenderer::drawReference(const Entity* e, const Context& c) {
     // A MINSERT draws the block, and its attributes, in every cell of its grid; the insertion
     // point and rotation are in the reference's own coordinate system.
     const Transform2D plan = ocsPlacement(*e);
-    long long cellsLeft = saturatingMultiply(d.gridRows(), d.gridColumns());
-    for (int row = 0; row < d.gridRows(); ++row)
-        for (int column = 0; column < d.gridColumns(); ++column, --cellsLeft) {
+    // Cells that land on the pixels of one already drawn (a grid spaced 0, or too finely for the
+    // screen to part its cells) would paint the same picture again: rows whose cells all land on
+    // the first row's are drawn as that row, and columns so as the first column.
+    const auto onFirst = [&](int row, int column) {
+        const Point3 shift = c.toScreen.applyVector(plan.applyVector(d.cellOffset(row, column)));
+        return std::abs(shift.x) < CoincidentCell && std::abs(shift.y) < CoincidentCell;
+    };
+    const int rows = onFirst(d.gridRows() - 1, 0) ? 1 : d.gridRows();
+    const int columns = onFirst(0, d.gridColumns() - 1) ? 1 : d.gridColumns();
+    long long cellsLeft = saturatingMultiply(rows, columns);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column, --cellsLeft) {
             // A damaged file's grid of millions of cells stops where the drawing's limit does.
             if (drawn_ > MaxPrimitives) {
                 countOverLimit(e, cellsLeft);

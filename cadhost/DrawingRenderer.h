@@ -95,6 +95,8 @@ public:
     static constexpr int MaxNesting = cad::db::MaxBlockNesting;
     // Drawing one top-level entity stops after this many entities drawn (its block's and theirs).
     static constexpr long MaxPrimitives = 500000;
+    // Pixels by which a grid's rows (or columns) must stand off its first to be drawn apart.
+    static constexpr double CoincidentCell = 1.0 / 64;
     // What was not drawn so far.
     LeftOut leftOut() const;
     // Dimensions and references apply their own coordinate system to their block only; drawing

@@ -51,6 +51,14 @@ QByteArray nested(int levels) {
     return drawing(blocks, insert("N" + QByteArray::number(levels - 1), 0));
 }
 
+struct Lines : cadhost::PrimitiveSink {
+    long count = 0;
+    void polyline(const QPolygonF&, const QPen&) override { ++count; }
+    void fill(const QPainterPath&, const QColor&) override {}
+    void text(const QString&, const QFont&, const QTransform&, const QColor&) override {}
+    void clipped(const QPainterPath&, const std::vector<QLineF>&, const QPen&) override {}
+};
+
 }  // namespace
 
 class NestingTest : public QObject {
@@ -310,13 +318,7 @@ private slots:
     // line draws 499,999 lines (the grid itself is the first of the 500,000) and tells the 500,000
     // cells it did not reach.
     void thePrimitiveLimitDrawsAllItAllows() {
-        struct Lines : cadhost::PrimitiveSink {
-            long count = 0;
-            void polyline(const QPolygonF&, const QPen&) override { ++count; }
-            void fill(const QPainterPath&, const QColor&) override {}
-            void text(const QString&, const QFont&, const QTransform&, const QColor&) override {}
-            void clipped(const QPainterPath&, const std::vector<QLineF>&, const QPen&) override {}
-        } lines;
+        Lines lines;
         Database db;
         db.addLine(db.addBlock(QStringLiteral("KRESKA")), {0, 0, 0}, {0.5, 0, 0});
         Entity* grid = db.insertBlock(db.modelSpace(), {}, QStringLiteral("KRESKA"), 1, 1, 1, 0);
@@ -346,6 +348,45 @@ private slots:
                  QStringLiteral(
                      "Nie narysowano wstawień bloków: 1 (jeden obiekt rysunku składa się z ponad 500000 "
                      "elementów)."));
+    }
+
+    // Rows or columns of a grid that land on the first one's pixels (spaced 0, or too finely for the
+    // screen) are drawn once: at survey coordinates, turned, and at the bound and one step inside it.
+    void coincidentRowsAndColumnsAreDrawnOnce() {
+        Database db;
+        db.addLine(db.addBlock(QStringLiteral("KRESKA")), {0, 0, 0}, {0.5, 0, 0});
+        Entity* grid = db.insertBlock(db.modelSpace(), {7.5e6, 5.8e6, 0}, QStringLiteral("KRESKA"), 1, 1, 1, 0);
+        // 64 pixels a unit: a spacing of 1/4096 puts the next row at the bound itself.
+        const Transform2D view = Transform2D::scale(64, 64).after(Transform2D::translation(-7.5e6, -5.8e6));
+        const double bound = 1.0 / 4096, inside = std::nextafter(bound, 0.0);
+        struct Case {
+            int rows, columns;
+            double rowSpacing, columnSpacing, rotation;
+            long lines;
+        };
+        const Case cases[] = {
+            {1000, 1000, 0, 0, 0, 1},
+            {1000, 1000, 1e-9, -1e-9, M_PI, 1},
+            {3, 1000, 1, 0, 0, 3},
+            {1000, 2, 1e-9, 1, M_PI / 2, 2},
+            {2, 1, bound, 0, 0, 2},
+            {2, 1, inside, 0, 0, 1},
+            {1, 2, 0, -bound, M_PI, 2},
+            {1, 2, 0, -inside, M_PI, 1},
+        };
+        for (const Case& c : cases) {
+            auto& d = grid->as<InsertData>();
+            d.rows = c.rows;
+            d.columns = c.columns;
+            d.rowSpacing = c.rowSpacing;
+            d.columnSpacing = c.columnSpacing;
+            d.rotation = c.rotation;
+            Lines lines;
+            cadhost::DrawingRenderer renderer(db, view, lines);
+            renderer.draw(grid);
+            QCOMPARE(lines.count, c.lines);
+            QCOMPARE(renderer.leftOut().overLimit, 0LL);
+        }
     }
 };
 

@@ -49,6 +49,16 @@ int utf8Sequence(const unsigned char* p, qsizetype left) {
     return n;
 }
 
+bool isUtf8(const char* data, qsizetype size) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    for (qsizetype i = 0; i < size;) {
+        const int n = utf8Sequence(p + i, size - i);
+        if (!n) return false;
+        i += n;
+    }
+    return true;
+}
+
 // UTF-8 text; a byte of no valid sequence is kept as itself.
 QString decodeUtf8(const char* data, qsizetype size) {
     QString out;
@@ -69,19 +79,40 @@ QString decodeUtf8(const char* data, qsizetype size) {
     return out;
 }
 
+// The code of the \U+XXXX escape at `i` (either case, exactly four hex digits), -1 when none is there.
+int escapeAt(const QString& in, qsizetype i) {
+    if (i + 7 > in.size() || in.at(i) != QLatin1Char('\\') || in.at(i + 1).toUpper() != QLatin1Char('U') ||
+        in.at(i + 2) != QLatin1Char('+'))
+        return -1;
+    int code = 0;
+    for (qsizetype k = i + 3; k < i + 7; ++k) {
+        const char16_t c = in.at(k).unicode();
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                 : -1;
+        if (digit < 0) return -1;
+        code = code * 16 + digit;
+    }
+    return code;
+}
+
+// Writers escape the letters their page lacks, which are never ASCII. Only such an escape is read as
+// its character: an escaped ASCII character could join its neighbours into another escape, or be a
+// control a value cannot carry, and a kept byte's mark would be saved as that byte. Those stay the
+// escape's text, which a save writes back as it stands; a kept byte's mark completing a surrogate
+// pair is read, as the pair is written back as two escapes.
 QString resolveEscapes(const QString& in) {
     QString resolved;
     resolved.reserve(in.size());
     for (qsizetype i = 0; i < in.size(); ++i) {
-        if (in.at(i) == '\\' && i + 6 < in.size() && (in.at(i + 1) == 'U' || in.at(i + 1) == 'u') &&
-            in.at(i + 2) == '+') {
-            bool ok = false;
-            const uint code = in.mid(i + 3, 4).toUInt(&ok, 16);
-            if (ok) {
-                resolved.append(QChar(char16_t(code)));
-                i += 6;
-                continue;
-            }
+        const int code = escapeAt(in, i);
+        const bool pairs = QChar::isLowSurrogate(char32_t(code)) && !resolved.isEmpty() &&
+                           resolved.back().isHighSurrogate();
+        if (code >= 0x80 && (!CodePage::isKeptByte(char16_t(code)) || pairs)) {
+            resolved.append(QChar(char16_t(code)));
+            i += 6;
+            continue;
         }
         resolved.append(in.at(i));
     }
@@ -114,6 +145,7 @@ QByteArray iconvName(const QString& canonical) {
 struct CodePage::Page {
     QString name;
     bool supported = false;
+    bool utf8 = false;  // the page named "UTF-8"
     bool singleByte = true;
     char16_t decodeTable[128] = {};  // bytes 0x80..0xFF; 0 where the page leaves the byte undefined
     std::vector<unsigned char> encodeTable;  // by UTF-16 unit; 0 where the page has no byte
@@ -210,6 +242,7 @@ QString CodePage::canonicalName(const QString& name) {
         return QStringLiteral("MACINTOSH");
     if (s == QLatin1String("BIG5") || s == QLatin1String("GB2312") || s == QLatin1String("KSC5601")) return s;
     if (s == QLatin1String("JOHAB")) return QStringLiteral("ANSI_1361");
+    if (s == QLatin1String("UTF8")) return QStringLiteral("UTF-8");
     static const QRegularExpression iso(QStringLiteral("^ISO8859(\\d{1,2})$"));
     if (const auto m = iso.match(s); m.hasMatch()) {
         const int n = m.captured(1).toInt();
@@ -225,7 +258,8 @@ QString CodePage::canonicalName(const QString& name) {
     return {};
 }
 
-CodePage::CodePage(const QString& name, bool utf8) : utf8_(utf8) {
+CodePage::CodePage(const QString& name, bool utf8, bool lettersEscaped)
+    : utf8_(utf8), lettersEscaped_(lettersEscaped) {
     // Pages are shared: each is built once, and a reader opening many drawings asks iconv once.
     static std::mutex cacheLock;
     static std::map<QString, std::shared_ptr<const Page>> cache;
@@ -236,10 +270,14 @@ CodePage::CodePage(const QString& name, bool utf8) : utf8_(utf8) {
     if (!slot) {
         auto page = std::make_shared<Page>();
         page->name = canonical.isEmpty() ? name.trimmed() : canonical;
-        if (!canonical.isEmpty()) page->open(iconvName(canonical));
+        if (canonical == QLatin1String("UTF-8"))
+            page->supported = page->utf8 = true;  // served by our own UTF-8 code, not iconv
+        else if (!canonical.isEmpty())
+            page->open(iconvName(canonical));
         slot = std::move(page);
     }
     page_ = slot;
+    if (page_->utf8) utf8_ = true;
 }
 
 CodePage::~CodePage() = default;
@@ -267,7 +305,7 @@ QString CodePage::decode(const char* data, qsizetype size) const {
     QString out;
     if (ascii) {
         out = QString::fromLatin1(data, size);
-    } else if (utf8_) {
+    } else if (utf8_ && (page_->utf8 || isUtf8(data, size))) {
         out = decodeUtf8(data, size);
     } else if (page_->supported && !page_->singleByte) {
         out = page_->decodeMultiByte(data, size);
@@ -315,9 +353,10 @@ void CodePage::encodeTo(const QString& text, QByteArray& out) const {
             out.append(char(u - keptBase));
             continue;
         }
-        if (utf8_ && (pair || !QChar::isSurrogate(u))) {
+        if (utf8_ && !lettersEscaped_ && (pair || !QChar::isSurrogate(u))) {
             out += QStringView(units + i, pair ? 2 : 1).toUtf8();
-        } else if ((!pair && QChar::isSurrogate(u)) || !page_->supported || !page_->fromUtf16(units + i, pair ? 2 : 1, out)) {
+        } else if (lettersEscaped_ || (!pair && QChar::isSurrogate(u)) || !page_->supported ||
+                   !page_->fromUtf16(units + i, pair ? 2 : 1, out)) {
             appendEscape(out, u);
             if (pair) appendEscape(out, units[i + 1]);
         }

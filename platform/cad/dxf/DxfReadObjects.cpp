@@ -134,6 +134,12 @@ void Reader::readDrawingProperties() {
                 case 9:
                     info.revisionNumber = t.value;
                     break;
+                case 40:
+                    info.editingTime = t.value.toDouble();
+                    break;
+                case 41:
+                    info.created = t.value.toDouble();
+                    break;
                 case 90:
                     inExtra = true;
                     break;

@@ -8,20 +8,25 @@ using namespace cad::db;
 void Reader::readHeader() {
     RawTag t;
     const qint64 start = tk_.line();
-    // Values are kept as read until the code page ($DWGCODEPAGE, $ACADVER) is known.
-    std::vector<std::pair<QString, std::vector<RawTag>>> vars;
+    // Names and values are kept as read until the code page ($DWGCODEPAGE, $ACADVER) is known.
+    std::vector<std::pair<std::string_view, std::vector<RawTag>>> vars;
     while (tk_.next(t)) {
         if (t.code == 0) {
             if (trimmed(t.value) != "ENDSEC")
                 tk_.fail(t.line, QStringLiteral("w nagłówku oczekiwano ENDSEC"));
             QString version, codePage;
+            // Names are told apart without regard to case, as the drawing keeps them.
+            const auto is = [](std::string_view name, QLatin1String wanted) {
+                const QLatin1String text(name.data(), qsizetype(name.size()));
+                return text.compare(wanted, Qt::CaseInsensitive) == 0;
+            };
             for (const auto& [name, tags] : vars) {
                 if (tags.empty()) continue;
                 const std::string_view v = trimmed(tags.front().value);
                 const QString value = QString::fromLatin1(v.data(), qsizetype(v.size()));
-                if (name == QLatin1String("$ACADVER")) version = value;
-                if (name == QLatin1String("$DWGCODEPAGE")) codePage = value;
-                if (name == QLatin1String("$HANDSEED")) handseed_ = toHandle(tags.front());
+                if (is(name, QLatin1String("$ACADVER"))) version = value;
+                if (is(name, QLatin1String("$DWGCODEPAGE"))) codePage = value;
+                if (is(name, QLatin1String("$HANDSEED"))) handseed_ = toHandle(tags.front());
             }
             // A file older than R2007 that names no page is read in the Polish system's page.
             cp_ = CodePage(codePage.isEmpty() ? QStringLiteral("ANSI_1250") : codePage,
@@ -31,16 +36,17 @@ void Reader::readHeader() {
                                                  "obsługiwana (zapis zachowa ich bajty)")
                                       .arg(cp_.name());
             QString pendingKey;
-            for (const auto& [name, tags] : vars) {
+            for (const auto& [rawName, tags] : vars) {
+                const QString name = cp_.decode(rawName.data(), qsizetype(rawName.size()));
                 Tags decoded;
                 decoded.reserve(tags.size());
                 for (const RawTag& raw : tags) decoded.push_back(toTag(raw));
                 // Files of R2004 and later repeat these two for every custom property.
-                if (name == QLatin1String("$CUSTOMPROPERTYTAG")) {
+                if (name.compare(QLatin1String("$CUSTOMPROPERTYTAG"), Qt::CaseInsensitive) == 0) {
                     pendingKey = decoded.empty() ? QString() : decoded.front().value;
                     continue;
                 }
-                if (name == QLatin1String("$CUSTOMPROPERTY")) {
+                if (name.compare(QLatin1String("$CUSTOMPROPERTY"), Qt::CaseInsensitive) == 0) {
                     if (!pendingKey.isEmpty())
                         headerCustom_.emplace_back(pendingKey,
                                                    decoded.empty() ? QString() : decoded.front().value);
@@ -53,9 +59,7 @@ void Reader::readHeader() {
             return;
         }
         if (t.code == 9) {
-            vars.emplace_back(
-                QString::fromLatin1(trimmed(t.value).data(), qsizetype(trimmed(t.value).size())),
-                std::vector<RawTag>{});
+            vars.emplace_back(trimmed(t.value), std::vector<RawTag>{});
             continue;
         }
         if (vars.empty())

@@ -154,7 +154,7 @@ std::unique_ptr<Database> Reader::run() {
         else if (section == "THUMBNAILIMAGE")
             skipSection();  // a preview of the drawing as it was: stale after any change
         else
-            keepSection(QString::fromLatin1(section.data(), qsizetype(section.size())));
+            keepSection(cp_.decode(section.data(), qsizetype(section.size())));
     }
     finish();
     return std::move(db_);

@@ -115,10 +115,10 @@ void Writer::summary(quint64 owner) {
         else
             ascii(300 + i, "=");
     }
-    // Dates as Julian days.
+    // Dates as Julian days; the save is the last update.
     const double now = double(QDateTime::currentMSecsSinceEpoch()) / 86400000.0 + 2440587.5;
-    real(40, 0);
-    real(41, now);
+    real(40, info.editingTime);
+    real(41, info.created.value_or(now));
     real(42, now);
     str(1, info.hyperlinkBase);
     // Properties beyond the ten slots follow as a count and "key=value" texts.

@@ -50,6 +50,19 @@ QString versionFor(const Database& db) {
     return QStringLiteral("AC1015");
 }
 
+// Text in a code page whose bytes happen to be valid UTF-8 throughout would be taken for UTF-8 by
+// readers that find UTF-8 in older files, ours among them: such a file is written again with every
+// letter as its escape.
+std::pair<QByteArray, QByteArray> written(const Database& db) {
+    const QString page = pageFor(db);
+    Writer writer(db, page);
+    auto out = writer.run();
+    if ((looksLikeUtf8(out.first) || looksLikeUtf8(out.second)) && !writer.utf8Text() &&
+        looksLikeUtf8(out.first + out.second))
+        out = Writer(db, page, nullptr, true).run();
+    return out;
+}
+
 std::pair<QByteArray, QByteArray> Writer::run() {
     // About 200 bytes an entity; growing a 50 MB buffer step by step costs copies.
     body_.reserve(qsizetype(1 << 20) + qsizetype(db_.modelSpace()->count()) * 256);
@@ -83,8 +96,10 @@ void Writer::header() {
     ascii(9, "$HANDSEED");
     handle(5, seed_);
     for (const HeaderVariable& h : db_.headerVariables()) {
-        if (h.name == QLatin1String("$ACADVER") || h.name == QLatin1String("$DWGCODEPAGE") ||
-            h.name == QLatin1String("$HANDSEED"))
+        // Written above; names are told apart without regard to case.
+        if (h.name.compare(QLatin1String("$ACADVER"), Qt::CaseInsensitive) == 0 ||
+            h.name.compare(QLatin1String("$DWGCODEPAGE"), Qt::CaseInsensitive) == 0 ||
+            h.name.compare(QLatin1String("$HANDSEED"), Qt::CaseInsensitive) == 0)
             continue;
         str(9, h.name);
         tags(h.tags);
@@ -137,15 +152,13 @@ using writing::Writer;
 using namespace cad::db;
 
 QByteArray writeBuffer(const Database& db) {
-    Writer w(db);
-    auto [head, body] = w.run();
+    auto [head, body] = writing::written(db);
     head.append(body);
     return head;
 }
 
 void writeFile(const Database& db, const QString& path) {
-    Writer writer(db);
-    const auto [head, body] = writer.run();
+    const auto [head, body] = writing::written(db);
     // Saved through a link into the file it points to, the backup beside that file: the link stays.
     const QFileInfo info(platform::linkedFileOf(path));
     replaceFile(info.absoluteFilePath(),

@@ -36,20 +36,24 @@ inline bool defaultNormal(const db::Point3& n) {
 QString pageFor(const db::Database& db);
 // The version written: R2000, unless the drawing keeps solid-model data that needs its own.
 QString versionFor(const db::Database& db);
+// The file's header and the rest, as a save writes them.
+std::pair<QByteArray, QByteArray> written(const db::Database& db);
 
 class Writer {
 public:
     explicit Writer(const db::Database& db) : Writer(db, pageFor(db)) {}
     // With `letters`, every character past ASCII the run writes is gathered there (a save asks only
     // when it weighs another code page).
-    Writer(const db::Database& db, const QString& page, std::unordered_set<char16_t>* letters = nullptr)
+    Writer(const db::Database& db, const QString& page, std::unordered_set<char16_t>* letters = nullptr,
+           bool lettersEscaped = false)
         : db_(db),
           version_(versionFor(db)),
-          cp_(page, version_ >= QLatin1String("AC1021")),
+          cp_(page, version_ >= QLatin1String("AC1021"), lettersEscaped),
           seed_(db.handleSeed()),
           letters_(letters) {}
     // The header and the rest, separately so a file can take them without joining them.
     std::pair<QByteArray, QByteArray> run();
+    bool utf8Text() const { return cp_.utf8(); }
 
 private:
     // ---- primitives ----
@@ -64,16 +68,20 @@ private:
     }
     void str(int c, const QString& v) {
         code(c);
+        // A line break would split the pair, and readers take a NUL for binary data: those become
+        // blanks. Other control characters a file held are written back as read.
+        const auto breaks = [](QChar ch) {
+            return ch == QLatin1Char('\n') || ch == QLatin1Char('\r') || ch.isNull();
+        };
         bool control = false;
         for (QChar ch : v) {
-            if (ch.unicode() < 32 && ch != QLatin1Char('\t')) control = true;
+            if (breaks(ch)) control = true;
             if (letters_ && ch.unicode() >= 0x80) letters_->insert(ch.unicode());
         }
         if (control) {
-            // A line break would split the pair.
             QString clean = v;
             for (QChar& ch : clean)
-                if (ch.unicode() < 32 && ch != QLatin1Char('\t')) ch = QChar(' ');
+                if (breaks(ch)) ch = QChar(' ');
             cp_.encodeTo(clean, *out_);
         } else {
             cp_.encodeTo(v, *out_);

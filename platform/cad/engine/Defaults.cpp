@@ -220,6 +220,12 @@ void Database::ensureDefaults() {
         root_ = addDictionary(0);
         root_->hardOwner = 0;
     }
+    // An entry naming an object the file lacks is replaced, not joined by a second of its name that
+    // every save would add again.
+    for (const QString& name : {QStringLiteral("ACAD_GROUP"), QStringLiteral("ACAD_LAYOUT")})
+        std::erase_if(root_->entries, [&](const Dictionary::Entry& e) {
+            return e.name == name && !objectByHandle(e.handle);
+        });
     if (!dictionaryObject(root_, QStringLiteral("ACAD_GROUP"))) {
         addDictionaryObject(root_, QStringLiteral("ACAD_GROUP"), QStringLiteral("AcDbDictionary"));
     }

@@ -5,6 +5,7 @@
 #include "platform/cad/engine/Errors.h"
 
 #include <QString>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,10 @@ class SummaryInfo {
 public:
     QString title, subject, author, keywords, comments;
     QString lastSavedBy, revisionNumber, hyperlinkBase;
+    // The total editing time (days) and the date made (a Julian day) as a file holds them; a drawing
+    // no file gave a date was made when it is first saved.
+    double editingTime = 0;
+    std::optional<double> created;
 
     // Number of custom properties.
     int customCount() const { return int(custom_.size()); }

@@ -96,10 +96,77 @@ TEST(DxfCodePage, BytesAreKeptAndLettersThePageLacksEscaped) {
     EXPECT_EQ(unknown.name(), "ANSI_9999");
     const QByteArray bytes = "Ul. \xA3\xF3\x64\x9F";
     EXPECT_EQ(unknown.encode(unknown.decode(bytes.constData(), bytes.size())), bytes);
-    // UTF-8 text: an invalid byte is kept too.
-    const CodePage utf8(QStringLiteral("ANSI_1250"), true);
+    // UTF-8 text: an invalid byte is kept too. In a UTF-8 file of another page, a value that is no
+    // UTF-8 was written in that page.
+    const CodePage utf8(QStringLiteral("UTF-8"), false);
     EXPECT_EQ(utf8.decode("\xC5\x81\xB3", 3), QString(QStringLiteral("Ł")) + QChar(0xDCB3));
     EXPECT_EQ(utf8.encode(utf8.decode("\xC5\x81\xB3", 3)), QByteArray("\xC5\x81\xB3"));
+    const CodePage r2007(QStringLiteral("ANSI_1250"), true);
+    EXPECT_EQ(r2007.decode("\xC5\x81\xC3\xB3", 4), QStringLiteral("Łó"));
+    EXPECT_EQ(r2007.decode("\xC5\x81\xB3", 3), QStringLiteral("Ĺ") + QChar(0xDC81) + QStringLiteral("ł"));
+    // A sequence cut off at the value's end is no UTF-8, whatever bytes follow the value.
+    EXPECT_EQ(r2007.decode("a\xC5\x81", 2), QStringLiteral("aĹ"));
+}
+
+TEST(DxfCodePage, AnEscapeIsFourHexDigitsAndStaysAnEscape) {
+    const CodePage page(QStringLiteral("ANSI_1250"), false);
+    struct Case {
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        // No escape: each is text as it stands.
+        {"\\U++123", QStringLiteral("\\U++123")},
+        {"\\U+ 12a", QStringLiteral("\\U+ 12a")},
+        {"\\U+-123", QStringLiteral("\\U+-123")},
+        {"\\U+014", QStringLiteral("\\U+014")},
+        {"\\U+014G", QStringLiteral("\\U+014G")},
+        // Escapes of ASCII, of a control and of a byte the page leaves undefined stay escapes.
+        {"\\U+0041\\U+000A\\U+005CU+0141\\U+DC8A", QStringLiteral("\\U+0041\\U+000A\\U+005CU+0141\\U+DC8A")},
+        {"\\U+007F\\U+0080", QStringLiteral("\\U+007F") + QChar(0x80)},
+        // The fifth digit is text; a kept byte's mark completing a surrogate pair is read.
+        {"\\U+014112\\U+00FF\\U+DC7F", QStringLiteral("Ł12ÿ") + QChar(0xDC7F)},
+        {"\\U+D83D\\U+DC8A\\U+dcff", QStringLiteral("\U0001F48A\\U+dcff")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.constData());
+        EXPECT_EQ(page.decode(c.bytes.constData(), c.bytes.size()), c.text);
+    }
+    // A save writes each back as read: the escape of U+DC8A never becomes the byte 0x8A ("Š").
+    const QByteArray text = "\\U+DC8A \\U+0012 \\U++123 \\U+D83D\\U+DC8A \\U+0141";
+    auto db = cad::dxf::readBuffer(drawing(header("AC1015", "ANSI_1250"), text), "t");
+    const QByteArray saved = cad::dxf::writeBuffer(*db);
+    EXPECT_TRUE(saved.contains("\n\\U+DC8A \\U+0012 \\U++123 \\U+D83D\\U+DC8A \xA3\n"));
+    EXPECT_EQ(textOf(*cad::dxf::readBuffer(saved, "t")), textOf(*db));
+    // Of the control characters, only those a line cannot hold become blanks.
+    db->modelSpace()->item(0)->as<TextData>().text = QStringLiteral("a") + QChar(0) + "b\nc\rd\x01\te";
+    EXPECT_TRUE(cad::dxf::writeBuffer(*db).contains("\na b c d\x01\te\n"));
+}
+
+TEST(DxfCodePage, Utf8DrawingsAreReadAndSavedLetterForLetter) {
+    // An R2018 value in cp1250 bytes reads as the same letters before and after a save.
+    auto r2018 =
+        cad::dxf::readBuffer(drawing(header("AC1032", "ANSI_1250"), "Marsza\xB3kowska \xC5\x81"), "t");
+    EXPECT_EQ(textOf(*r2018), QStringLiteral("Marszałkowska Ĺ") + QChar(0xDC81));
+    EXPECT_EQ(textOf(*cad::dxf::readBuffer(cad::dxf::writeBuffer(*r2018), "t")), textOf(*r2018));
+    // cp1250 letters whose bytes would read as UTF-8 ("Ĺ»" is C5 BB, "Ż" in UTF-8) are escaped.
+    auto cp1250 = cad::dxf::readBuffer(drawing(header("AC1015", "ANSI_1250"), "\xC5\xBB \xB3"), "t");
+    cp1250->modelSpace()->item(0)->as<TextData>().text = QStringLiteral("Ĺ»");
+    const QByteArray escaped = cad::dxf::writeBuffer(*cp1250);
+    EXPECT_TRUE(escaped.contains("\n\\U+0139\\U+00BB\n"));
+    EXPECT_EQ(textOf(*cad::dxf::readBuffer(escaped, "t")), QStringLiteral("Ĺ»"));
+    // A drawing naming UTF-8 is read so whatever its version, without a note.
+    const QString polish = QStringLiteral("Skrzyżowanie Źródło 日本");
+    for (const char* name : {"UTF-8", "utf8", "Utf_8"}) {
+        SCOPED_TRACE(name);
+        // A byte no UTF-8 sequence holds is kept as read.
+        auto db = cad::dxf::readBuffer(drawing(header("AC1015", name), polish.toUtf8() + " \xB3"), "t");
+        EXPECT_EQ(textOf(*db), polish + QStringLiteral(" ") + QChar(0xDCB3));
+        EXPECT_TRUE(db->readNotes.isEmpty()) << db->readNotes.join('\n').toStdString();
+        const QByteArray saved = cad::dxf::writeBuffer(*db);
+        EXPECT_TRUE(saved.contains("$DWGCODEPAGE\n  3\nUTF-8\n"));
+        EXPECT_TRUE(saved.contains(polish.toUtf8() + " \xB3\n"));
+    }
 }
 
 TEST(DxfCodePage, PageOfADrawingThatNamesNoneOrHoldsUtf8) {

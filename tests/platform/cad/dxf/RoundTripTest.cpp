@@ -3,6 +3,8 @@
 #include "ForeignFiles.h"
 #include "Sample.h"
 
+#include "SavedReading.h"
+
 #include "platform/cad/dxf/DxfReader.h"
 #include "platform/cad/dxf/DxfWriter.h"
 
@@ -216,6 +218,29 @@ TEST_F(DxfRoundTrip, ASecondSaveIsIdentical) {
     // Text is in the drawing's code page: "ż" is one byte 0xBF in ANSI_1250, Ω is escaped.
     EXPECT_TRUE(written.contains("Za\xBF\xF3\xB3\xE6"));
     EXPECT_TRUE(written.contains("\\U+03A9"));
+}
+
+// The sample, every sample file, and each input the round-trip fuzzer found a save changing (its
+// corpus in fuzz-roundtrip/), read back after a save as they were read.
+TEST_F(DxfRoundTrip, EverySampleAndFuzzFindingReadsBackAsRead) {
+    EXPECT_EQ(cadtest::savedReadingDiffers(written), QString());
+    QFileInfoList files;
+    for (const char* dir : {"/cad", "/cad/fuzz-roundtrip"})
+        files << QDir(QStringLiteral(SUITE_TEST_DATA) + QLatin1String(dir))
+                     .entryInfoList({QStringLiteral("*.dxf")}, QDir::Files);
+    ASSERT_GE(files.size(), 20);
+    for (const QFileInfo& f : files) {
+        SCOPED_TRACE(f.fileName().toStdString());
+        QFile file(f.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(cadtest::savedReadingDiffers(file.readAll()), QString());
+    }
+    // The comparison goes through the writer, which would drop a field from both sides alike: the
+    // properties' editing time and date of making are looked at themselves.
+    auto dated = cad::dxf::readFile(QStringLiteral(SUITE_TEST_DATA "/cad/fuzz-roundtrip/dates-of-properties.dxf"));
+    auto saved = cad::dxf::readBuffer(cad::dxf::writeBuffer(*dated), "saved");
+    EXPECT_EQ(saved->summaryInfo().editingTime, 0.25);
+    EXPECT_EQ(saved->summaryInfo().created, 2451910.5);
 }
 
 TEST(DxfFiles, UnknownEntitiesObjectsAndExtendedDataAreKept) {
