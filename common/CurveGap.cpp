@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <numbers>
 
@@ -120,7 +121,44 @@ void takeEndsOf(Nearest& n, const Arc& a, const auto& other) {
     for (Vec e : {onCircle(a, a.start), onCircle(a, a.start + a.sweep)}) n.take(e, nearestOn(e, other));
 }
 
+// The largest coordinate of the points, for the rounding they carry.
+double magnitude(std::initializer_list<PlanePoint> points) {
+    double largest = 0;
+    for (const PlanePoint& p : points) largest = std::max({largest, std::fabs(p.X), std::fabs(p.Y)});
+    return largest;
+}
+
+// How far the point lies from the segment's line, on either side; `len` the segment's length (> 0).
+double offLine(Vec v, const Segment& s, double len) {
+    return std::fabs(cross(s.q - s.p, v - s.p)) / len;
+}
+
 }  // namespace
+
+double MeasurePointGap(const PlanePoint& p, const PlaneSegment& s) {
+    const Segment l = local(s, p);
+    return length(nearestOn(Vec{}, l));
+}
+
+double MeasurePointGap(const PlanePoint& p, const PlaneArc& a) {
+    const Arc l = local(a, p);
+    return length(nearestOn(Vec{}, l));
+}
+
+bool LieOnOneLine(const PlaneSegment& sa, const PlaneSegment& sb, double tolerance) {
+    const double bound = ToleranceAt(tolerance, magnitude({sa.P1, sa.P2, sb.P1, sb.P2}));
+    const Segment a = local(sa, sa.P1), b = local(sb, sa.P1);
+    const double la = length(a.q - a.p), lb = length(b.q - b.p);
+    if (!(la > 0) || !(lb > 0)) return false;
+    return offLine(b.p, a, la) <= bound && offLine(b.q, a, la) <= bound && offLine(a.p, b, lb) <= bound &&
+           offLine(a.q, b, lb) <= bound;
+}
+
+bool LieOnOneCircle(const PlaneArc& a, const PlaneArc& b, double tolerance) {
+    const double bound = ToleranceAt(tolerance, magnitude({a.Center, b.Center}));
+    const Vec d = local(b.Center, a.Center);
+    return length(d) + std::fabs(std::fabs(a.Radius) - std::fabs(b.Radius)) <= bound;
+}
 
 CurveGap MeasureCurveGap(const PlaneSegment& sa, const PlaneSegment& sb) {
     const PlanePoint origin = sa.P1;

@@ -3,6 +3,7 @@
 // the spacing of lanes and the width of a zebra, read from the same drawing, do not.
 #include "conflictor/conflicts/DrawingUnits.h"
 
+#include "automation/DrawingProperties.h"
 #include "common/Geometry.h"
 #include "conflictor/conflicts/CrossingGeometry.h"
 #include "conflictor/streams/StreamRecords.h"
@@ -77,6 +78,7 @@ QString pairName(const StreamRecord& a, const StreamRecord& b) {
 // (one lane) are no neighbours.
 std::vector<MeasuredLength> nearestLanes() {
     std::vector<MeasuredLength> out;
+    const double touch = common::TouchTolerance * std::max(1, automation::GetDrawingScale());
     for (size_t i = 0; i < StreamTable.size(); ++i) {
         const StreamRecord& a = StreamTable[i];
         if (!IsVehicleStream(a)) continue;
@@ -95,7 +97,7 @@ std::vector<MeasuredLength> nearestLanes() {
                     const double d = sideBySide(la, lb, MaxLaneAngle);
                     // Within the point tolerance a stream drawn along another's lane lies on it: the
                     // same lane (a merge's last piece), no neighbour.
-                    if (d <= std::max(common::TouchTolerance, 1e-6 * std::max(la.Length, lb.Length)))
+                    if (d <= std::max(touch, 1e-6 * std::max(la.Length, lb.Length)))
                         continue;
                     if (best.Units < 0 || d < best.Units) best = {pairName(a, b), d, LengthKind::LaneSpacing};
                 }

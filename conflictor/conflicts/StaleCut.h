@@ -39,7 +39,8 @@ CutComparison CompareMarkersWithStreams(QList<ConflictMarker>& markers);
 // "K6 i K7 (brak punktu kolizji)"; and the pairs whose components come within the point tolerance of
 // each other where no point of the pair lies on both, with the place. Empty when the cut marked every
 // crossing it made and passed over no meeting.
-QStringList CheckCutPoints(const std::vector<bool>& marked);
+// `touchesLeft`: how many of the entries (the last ones) are such meetings without a point.
+QStringList CheckCutPoints(const std::vector<bool>& marked, qsizetype* touchesLeft = nullptr);
 
 // The message of a stale cut: `stopped` (what was stopped), the changes, and what to do.
 QString StaleCutMessage(const QString& stopped, const CutComparison& comparison);

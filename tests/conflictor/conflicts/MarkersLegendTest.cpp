@@ -80,13 +80,13 @@ TEST_F(MarkerStep, MarkerSizeFollowsScaleAndSetting) {
 
 TEST(SegmentCrossings, BothCandidatesCountAndEndsTouch) {
     // Line through an arc twice, arc through arc twice, arcs touching at one end, parallel lines.
-    EXPECT_EQ(FindSegmentCrossings(Line(-100, 25, 100, 25), Arc(0, 0, 50, 0, Pi)).size(), 2u);
-    EXPECT_EQ(FindSegmentCrossings(Arc(0, 0, 50, 0, Pi), Line(-100, 25, 100, 25)).size(), 2u);
-    EXPECT_EQ(FindSegmentCrossings(Arc(0, 0, 50, 0, Pi), Arc(0, 60, 50, Pi, 2 * Pi)).size(), 2u);
-    EXPECT_EQ(FindSegmentCrossings(Arc(0, 0, 50, 0, Pi / 6), Line(-100, 25, 100, 25)).size(), 1u);
-    EXPECT_EQ(FindSegmentCrossings(Line(0, 0, 10, 0), Line(10, 0, 10, 10)).size(), 1u);
-    EXPECT_TRUE(FindSegmentCrossings(Line(0, 0, 10, 0), Line(0, 1, 10, 1)).empty());
-    EXPECT_TRUE(FindSegmentCrossings(Line(0, 0, 10, 0), Line(11, -5, 11, 5)).empty());
+    EXPECT_EQ(FindSegmentCrossings(Line(-100, 25, 100, 25), Arc(0, 0, 50, 0, Pi), common::TouchTolerance).size(), 2u);
+    EXPECT_EQ(FindSegmentCrossings(Arc(0, 0, 50, 0, Pi), Line(-100, 25, 100, 25), common::TouchTolerance).size(), 2u);
+    EXPECT_EQ(FindSegmentCrossings(Arc(0, 0, 50, 0, Pi), Arc(0, 60, 50, Pi, 2 * Pi), common::TouchTolerance).size(), 2u);
+    EXPECT_EQ(FindSegmentCrossings(Arc(0, 0, 50, 0, Pi / 6), Line(-100, 25, 100, 25), common::TouchTolerance).size(), 1u);
+    EXPECT_EQ(FindSegmentCrossings(Line(0, 0, 10, 0), Line(10, 0, 10, 10), common::TouchTolerance).size(), 1u);
+    EXPECT_TRUE(FindSegmentCrossings(Line(0, 0, 10, 0), Line(0, 1, 10, 1), common::TouchTolerance).empty());
+    EXPECT_TRUE(FindSegmentCrossings(Line(0, 0, 10, 0), Line(11, -5, 11, 5), common::TouchTolerance).empty());
 }
 
 class LegendTest : public CutFixture {};
