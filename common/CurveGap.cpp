@@ -128,30 +128,34 @@ double magnitude(std::initializer_list<PlanePoint> points) {
     return largest;
 }
 
-// How far the point lies from the segment's line, on either side; `len` the segment's length (> 0).
-double offLine(Vec v, const Segment& s, double len) {
-    return std::fabs(cross(s.q - s.p, v - s.p)) / len;
+// Whether the point lies within `bound` of the segment's line, on either side; `len2` the square of
+// the segment's length (> 0). Squared, so that the test needs no root.
+bool nearLine(Vec v, const Segment& s, double len2, double bound) {
+    const double c = cross(s.q - s.p, v - s.p);
+    return c * c <= bound * bound * len2;
 }
 
 }  // namespace
 
+// Asked for every candidate of the cut: a root of the squares, which is as exact here as hypot and
+// cheaper.
 double MeasurePointGap(const PlanePoint& p, const PlaneSegment& s) {
-    const Segment l = local(s, p);
-    return length(nearestOn(Vec{}, l));
+    const Vec n = nearestOn(Vec{}, local(s, p));
+    return std::sqrt(dot(n, n));
 }
 
 double MeasurePointGap(const PlanePoint& p, const PlaneArc& a) {
-    const Arc l = local(a, p);
-    return length(nearestOn(Vec{}, l));
+    const Vec n = nearestOn(Vec{}, local(a, p));
+    return std::sqrt(dot(n, n));
 }
 
 bool LieOnOneLine(const PlaneSegment& sa, const PlaneSegment& sb, double tolerance) {
     const double bound = ToleranceAt(tolerance, magnitude({sa.P1, sa.P2, sb.P1, sb.P2}));
     const Segment a = local(sa, sa.P1), b = local(sb, sa.P1);
-    const double la = length(a.q - a.p), lb = length(b.q - b.p);
-    if (!(la > 0) || !(lb > 0)) return false;
-    return offLine(b.p, a, la) <= bound && offLine(b.q, a, la) <= bound && offLine(a.p, b, lb) <= bound &&
-           offLine(a.q, b, lb) <= bound;
+    const double la2 = dot(a.q - a.p, a.q - a.p), lb2 = dot(b.q - b.p, b.q - b.p);
+    if (!(la2 > 0) || !(lb2 > 0)) return false;
+    return nearLine(b.p, a, la2, bound) && nearLine(b.q, a, la2, bound) && nearLine(a.p, b, lb2, bound) &&
+           nearLine(a.q, b, lb2, bound);
 }
 
 bool LieOnOneCircle(const PlaneArc& a, const PlaneArc& b, double tolerance) {

@@ -162,7 +162,11 @@ double GetDistance(const PlanePoint& p1, const PlanePoint& p2) {
 }
 
 bool ArePointsWithin(const PlanePoint& p1, const PlanePoint& p2, double tolerance) {
-    return GetDistance(p1, p2) <= ToleranceAt(tolerance, noiseMagnitude({p1.X, p1.Y, p2.X, p2.Y}));
+    const double dx = std::fabs(p1.X - p2.X), dy = std::fabs(p1.Y - p2.Y);
+    const double bound = ToleranceAt(tolerance, noiseMagnitude({p1.X, p1.Y, p2.X, p2.Y}));
+    // Asked for every point against every point kept: most are apart on one axis already.
+    if (dx > bound || dy > bound) return false;
+    return dx * dx + dy * dy <= bound * bound;
 }
 
 PlanePoint IntersectLines(const PlaneSegment& s1, const PlaneSegment& s2) {

@@ -59,6 +59,10 @@ std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marke
     for (const StreamRecord& r : StreamTable) boxes.push_back(boxesOf(r, tolerance));
 
     std::vector<MarkerOfPoint> out;
+    // Kept from pair to pair: most pairs find nothing, and a vector made for each would cost more
+    // than the geometry.
+    std::vector<PlanePoint> pairPoints;
+    std::vector<NearComponents> pairNear;
     for (int i = 0; i + 1 < n; ++i) {
         if (!taken(i)) continue;
         const StreamRecord& ri = StreamTable[size_t(i)];
@@ -72,8 +76,8 @@ std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marke
             // Pedestrian and bicycle streams meet without a marker: only a pair with a vehicle stream
             // is given the points of its touches and measured.
             const bool measured = IsVehicleStream(ri) || IsVehicleStream(rj);
-            std::vector<PlanePoint> pairPoints;
-            std::vector<NearComponents> pairNear;
+            pairPoints.clear();
+            pairNear.clear();
             for (size_t a = 0; a < boxes[size_t(i)].parts.size(); ++a) {
                 const common::ToleranceBox& boxA = boxes[size_t(i)].parts[a];
                 if (!common::DoExtentsOverlap(boxA, boxes[size_t(j)].whole)) continue;
@@ -95,8 +99,9 @@ std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marke
                         pairNear.push_back(*t);
                 }
             }
+            if (pairNear.empty()) continue;
             const std::vector<NearComponents> left = MeetNearComponents(
-                std::move(pairNear), pairPoints, tolerance,
+                pairNear, pairPoints, tolerance,
                 [&](const PlanePoint& p, const NearComponents&) { AddConflictPoint(p, points, i, j, tolerance); },
                 false);
             if (near) near->insert(near->end(), left.begin(), left.end());

@@ -89,6 +89,28 @@ TEST(SegmentCrossings, BothCandidatesCountAndEndsTouch) {
     EXPECT_TRUE(FindSegmentCrossings(Line(0, 0, 10, 0), Line(11, -5, 11, 5), common::TouchTolerance).empty());
 }
 
+// Two streams on one lane, split by a third crossing it, at survey coordinates and turned: their pieces
+// lie on one line and do not cross along it, wherever the rounding turns them; a stream crossing the
+// lane meets each. In millimetres the same within ten units.
+TEST(SegmentCrossings, PiecesOnOneLaneDoNotCrossAlongIt) {
+    for (const double unit : {1.0, 1000.0})
+        for (const PlanePoint o : {PlanePoint{0, 0}, PlanePoint{1e5, 1e5}, PlanePoint{7.5e6, 5.8e6}})
+            for (const double degrees : {0.0, 37.0, 123.0, 200.0}) {
+                SCOPED_TRACE(testing::Message() << unit << " at " << o.X << " turned " << degrees);
+                const Placed p{{o.X * unit, o.Y * unit}, degrees * Pi / 180, unit};
+                const double touch = common::TouchTolerance * unit;
+                // The lane split at 30 by a crossing stream, the merge's last piece 0.004 beside it split
+                // at 30.002; computed at the map grid's rounding.
+                const SegmentRecord lane = p.line(0, 0, 30, 0), laneOn = p.line(30, 0, 60, 0);
+                const SegmentRecord merge = p.line(0, 0.004, 30.002, 0.004), mergeOn = p.line(30.002, 0.004, 60, 0.004);
+                for (const auto& [a, b] : {std::pair{lane, merge}, std::pair{lane, mergeOn}, std::pair{laneOn, merge},
+                                           std::pair{laneOn, mergeOn}})
+                    EXPECT_TRUE(FindSegmentCrossings(a, b, touch).empty());
+                EXPECT_EQ(FindSegmentCrossings(lane, p.line(20, -8, 20, 8), touch).size(), 1u);
+                EXPECT_EQ(FindSegmentCrossings(p.arc(0, 10, 10, Pi, 1.5 * Pi), p.arc(0, 10.003, 10, 1.4 * Pi, 1.7 * Pi), touch).size(), 0u);
+            }
+}
+
 class LegendTest : public CutFixture {};
 
 // Passes every call on to the CAD but the insertion of a block, which the CAD refuses.

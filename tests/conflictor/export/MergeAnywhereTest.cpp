@@ -14,13 +14,32 @@ namespace conflictor::test {
 namespace {
 
 struct Shape {
-    bool fillet;    // line, tangent arc, line; or a diagonal and a line
-    bool crossing;  // a zebra (both edges) across the shared run
+    bool fillet;            // line, tangent arc, line; or a diagonal and a line
+    bool crossing;          // a zebra (both edges) across the shared run
+    bool junction = false;  // four arms instead: straight streams and right turns merging into them
 };
 
 class MergeAnywhere : public ExportFixture, public testing::WithParamInterface<Shape> {
 protected:
+    // Four arms, lanes 3.5 m either side of the axes: a straight stream along each (K1 east, K2 north,
+    // K3 west, K4 south, crossing each other), and a right turn from each (K5..K8) that leaves the
+    // straight's lane (a common start), turns through a fillet of 10 m and merges into the straight
+    // stream of the arm to its right, running on with it to the exit.
+    void drawJunction(const Placed& p) {
+        QList<StreamData> data;
+        for (int k = 0; k < 4; ++k) {
+            const Placed arm{p.base, p.turn + k * Pi / 2, p.unit};
+            draw(QStringLiteral("K%1").arg(k + 1), {arm.line(-60, -3.5, 60, -3.5)});
+            draw(QStringLiteral("K%1").arg(k + 5),
+                 {arm.line(-60, -3.5, -13.5, -3.5), arm.arc(-13.5, -13.5, 10, 0, Pi / 2), arm.line(-3.5, -13.5, -3.5, -60)});
+            data.append({{QStringLiteral("K%1").arg(k + 1), k + 1, QStringLiteral("1")},
+                         {QStringLiteral("K%1").arg(k + 5), k + 5, QStringLiteral("2")}});
+        }
+        drawn();
+        storeStreamData(data);
+    }
     void drawMerge(const Placed& p, const Shape& shape) {
+        if (shape.junction) return drawJunction(p);
         draw(QStringLiteral("K1"), {p.line(-60, 0, 60, 0)});
         if (shape.fillet)
             draw(QStringLiteral("K2"),
@@ -77,9 +96,13 @@ TEST_P(MergeAnywhere, EveryPlacementGivesThePointsAndTheWorkbookOfTheOrigin) {
                 const QStringList values = WorkbookValues(path);
                 if (points.isEmpty()) {
                     // The merge's one point, where the turn comes in; each edge of the zebra meets each
-                    // stream once, where it crosses the shared run.
-                    EXPECT_EQ(here.filter(QStringLiteral("3 K1 K2  ")), QStringList{QStringLiteral("3 K1 K2  (0.000; 0.000)")});
-                    EXPECT_EQ(here.size(), shape.crossing ? 5 : 1) << here.join('\n').toStdString();
+                    // stream once, where it crosses the shared run. In the junction four crossings of
+                    // the straight streams and four merges.
+                    if (!shape.junction)
+                        EXPECT_EQ(here.filter(QStringLiteral("3 K1 K2  ")), QStringList{QStringLiteral("3 K1 K2  (0.000; 0.000)")});
+                    else
+                        EXPECT_EQ(here.filter(QStringLiteral("3 K1 K6  ")), QStringList{QStringLiteral("3 K1 K6  (13.500; -3.500)")});
+                    EXPECT_EQ(here.size(), shape.junction ? 8 : shape.crossing ? 5 : 1) << here.join('\n').toStdString();
                     points = here;
                     workbook = values;
                     continue;
@@ -92,8 +115,9 @@ TEST_P(MergeAnywhere, EveryPlacementGivesThePointsAndTheWorkbookOfTheOrigin) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MergeAnywhere,
                          testing::Values(Shape{true, false}, Shape{true, true}, Shape{false, false},
-                                         Shape{false, true}),
+                                         Shape{false, true}, Shape{true, false, true}),
                          [](const testing::TestParamInfo<Shape>& info) {
+                             if (info.param.junction) return std::string("FourArms");
                              return std::string(info.param.fillet ? "Fillet" : "LinesOnly") +
                                     (info.param.crossing ? "WithZebra" : "");
                          });

@@ -76,7 +76,7 @@ TEST_F(TouchWorkbook, AMergeAtATangentGivesOneWorkbookInEveryVariant) {
 // step past it (0.0105 m) none, and nothing is refused. The same in metres and in millimetres, at the
 // origin and on the map grid, turned: the same points and the same workbook, cell for cell.
 TEST_F(TouchWorkbook, AnEndWithinTheToleranceTouchesByOneRuleInEitherUnit) {
-    const std::vector<double> gaps = {0.0051, 0.008, 0.0095, 0.01, 0.0105};
+    const std::vector<double> gaps = {0.0005, 0.0051, 0.008, 0.0095, 0.01, 0.0105};
     const double slant = 35 * Pi / 180;
     // Each figure draws the other stream, ending `g` from the first, which is drawn by `first`.
     struct Figure {
