@@ -14,7 +14,7 @@ constexpr double MissingCoordinate = 1.0E+30;
 constexpr double FarthestCoordinate = 1e10;
 // How far a point may lie from a component and still lie on it. A line or a circle that misses a
 // circle by no more than this touches it, at one point: a fillet drawn to a lane that stops a hair
-// short of it is a merge, wherever the drawing lies.
+// short of it is a merge, wherever the drawing lies. The cut takes it per metre: times "SKALA".
 constexpr double TouchTolerance = 0.01;
 // How far a direction from an arc's centre may lie past the arc's end and still lie on it, in
 // radians: a ten-thousandth of a degree.

@@ -129,7 +129,10 @@ std::vector<char> JudgeNearComponents(const std::vector<PlanePoint>& points,
 PlanePoint TouchPlace(const NearComponents& t, double tolerance) {
     const SegmentRecord& a = segment(t.Stream1, t.Segment1);
     const SegmentRecord& b = segment(t.Stream2, t.Segment2);
-    return AtComponentEnd(t.Place, a, b, tolerance);
+    // An end as near the place as the gap is within the tolerance of both; one farther (two curves
+    // nearest each other inside both) may not be, and the place itself is then the point.
+    const PlanePoint end = AtComponentEnd(t.Place, a, b, tolerance);
+    return TouchesComponent(end, a, tolerance) && TouchesComponent(end, b, tolerance) ? end : t.Place;
 }
 
 std::vector<NearComponents> MeetNearComponents(std::vector<NearComponents> near, std::vector<PlanePoint>& points,

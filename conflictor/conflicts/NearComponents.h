@@ -42,8 +42,8 @@ std::vector<char> JudgeNearComponents(const std::vector<PlanePoint>& points,
                                       const std::vector<NearComponents>& near, double tolerance);
 
 // The place of the meeting's point: the end of a component within the tolerance of the place half-way
-// between the nearest points (the nearest such end; of the first stream's component on a tie), so
-// that the stream ending there is not split; that place itself when no end lies so near.
+// between the nearest points (the nearest such end, AtComponentEnd) when it lies within the tolerance
+// of both components, so that the stream ending there is not split; else that place itself.
 PlanePoint TouchPlace(const NearComponents& t, double tolerance);
 
 // Gives every meeting of `near` (those of one pair of streams, FindNearComponents) without its point
