@@ -229,20 +229,6 @@ void splitStreamAt(int stream, int k, const PlanePoint& p, CutContext& cut) {
     SplitStreamSegmentAtPoint(stream, target, p, label, cut);
 }
 
-bool sharesHandle(const StreamRecord& r, const QString& handle) {
-    if (handle.isEmpty()) return false;
-    const int count = std::min(r.SegmentCount, MaxSegments);
-    // Asked for every pair of components: the few characters of a handle are compared in place
-    // rather than through the library's general string comparison.
-    const QChar* h = handle.constData();
-    const qsizetype n = handle.size();
-    for (int b = 1; b <= count; ++b) {
-        const QString& other = r.Segments[size_t(b)].Handle;
-        if (other.size() == n && std::equal(h, h + n, other.constData())) return true;
-    }
-    return false;
-}
-
 // The box holding every component of the stream. A component whose bounds are not numbers overlaps
 // every box, so such a stream's box is unbounded.
 common::PlaneBox streamBox(const StreamRecord& r) {
@@ -309,7 +295,7 @@ void cutPair(int i, int j, std::vector<ConflictPointRecord>& points, CutContext&
             continue;
         }
         // A component both streams hold is no crossing of theirs.
-        if (sharesHandle(StreamTable[size_t(j)], segmentsI[a].Handle)) continue;
+        if (HoldsComponent(StreamTable[size_t(j)], segmentsI[a].Handle)) continue;
         if (!boxesTaken) {
             takeBoxesJ();
             boxesTaken = true;
@@ -331,7 +317,7 @@ void cutPair(int i, int j, std::vector<ConflictPointRecord>& points, CutContext&
                 pairPoints.push_back(p);
                 if (!commonStart) AddConflictPoint(p, points, i, j, tolerance);
             }
-            if (found.empty() && touchesCount && !nearMet && !sharesHandle(StreamTable[size_t(i)], sb.Handle))
+            if (found.empty() && touchesCount && !nearMet && !HoldsComponent(StreamTable[size_t(i)], sb.Handle))
                 nearMet = MeasureNearComponents(i, j, a, b, tolerance).has_value();
             // The split components (of either stream, and those they share) have new bounds.
             if (splitHere) {

@@ -11,14 +11,6 @@ namespace conflictor {
 
 namespace {
 
-bool sharesHandle(const StreamRecord& r, const QString& handle) {
-    if (handle.isEmpty()) return false;
-    const int count = std::min(r.SegmentCount, MaxSegments);
-    for (int b = 1; b <= count; ++b)
-        if (r.Segments[size_t(b)].Handle == handle) return true;
-    return false;
-}
-
 // The boxes of a stream's components and of the whole stream. A component whose bounds are not
 // numbers overlaps everything, as in the cut.
 struct StreamBoxes {
@@ -83,7 +75,7 @@ std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marke
                 if (!common::DoExtentsOverlap(boxA, boxes[size_t(j)].whole)) continue;
                 const SegmentRecord& sa = ri.Segments[a + 1];
                 // A component both streams hold is no crossing of theirs.
-                if (sharesHandle(rj, sa.Handle)) continue;
+                if (HoldsComponent(rj, sa.Handle)) continue;
                 for (size_t b = 0; b < partsJ.size(); ++b) {
                     if (!common::DoExtentsOverlap(boxA, partsJ[b])) continue;
                     const SegmentRecord& sb = rj.Segments[b + 1];
@@ -94,7 +86,7 @@ std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marke
                     }
                     // Two the routines found crossing have their point; the others are measured (a
                     // component both hold, from either side, is none).
-                    if (!measured || !found.empty() || sharesHandle(ri, sb.Handle)) continue;
+                    if (!measured || !found.empty() || HoldsComponent(ri, sb.Handle)) continue;
                     if (const auto t = MeasureNearComponents(i, j, int(a) + 1, int(b) + 1, tolerance))
                         pairNear.push_back(*t);
                 }

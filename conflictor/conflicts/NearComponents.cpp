@@ -18,14 +18,6 @@ const SegmentRecord& segment(int stream, int k) {
     return StreamTable[size_t(stream)].Segments[size_t(k)];
 }
 
-bool sharesHandle(const StreamRecord& r, const QString& handle) {
-    if (handle.isEmpty()) return false;
-    const int count = std::min(r.SegmentCount, MaxSegments);
-    for (int b = 1; b <= count; ++b)
-        if (r.Segments[size_t(b)].Handle == handle) return true;
-    return false;
-}
-
 std::vector<common::ToleranceBox> touchBoxes(const StreamRecord& r, double tolerance) {
     std::vector<common::ToleranceBox> out;
     const int count = std::min(r.SegmentCount, MaxSegments);
@@ -81,11 +73,11 @@ std::vector<NearComponents> FindNearComponents(int i, int j, double tolerance) {
     for (size_t a = 0; a < boxesI.size(); ++a) {
         const SegmentRecord& sa = ri.Segments[a + 1];
         // A component both streams hold is no meeting of theirs.
-        if (sharesHandle(rj, sa.Handle)) continue;
+        if (HoldsComponent(rj, sa.Handle)) continue;
         for (size_t b = 0; b < boxesJ.size(); ++b) {
             if (!common::DoExtentsOverlap(boxesI[a], boxesJ[b])) continue;
             const SegmentRecord& sb = rj.Segments[b + 1];
-            if (sharesHandle(ri, sb.Handle) || !FindSegmentCrossings(sa, sb, tolerance).empty()) continue;
+            if (HoldsComponent(ri, sb.Handle) || !FindSegmentCrossings(sa, sb, tolerance).empty()) continue;
             if (const auto t = MeasureNearComponents(i, j, int(a) + 1, int(b) + 1, tolerance)) out.push_back(*t);
         }
     }

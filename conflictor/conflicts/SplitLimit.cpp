@@ -38,13 +38,6 @@ common::ToleranceBox boxOf(SegmentRecord s, double tolerance) {
     return common::MakeTouchBox({s.Bounds1, s.Bounds2}, tolerance);
 }
 
-bool sharesHandle(const StreamRecord& r, const QString& handle) {
-    if (handle.isEmpty()) return false;
-    for (int b = 1; b <= std::min(r.SegmentCount, MaxSegments); ++b)
-        if (r.Segments[size_t(b)].Handle == handle) return true;
-    return false;
-}
-
 }  // namespace
 
 SplitPastLimit FindSplitPastLimit(const std::vector<bool>& marked) {
@@ -67,7 +60,7 @@ SplitPastLimit FindSplitPastLimit(const std::vector<bool>& marked) {
             const StreamRecord& rj = StreamTable[size_t(j)];
             for (size_t a = 0; a < boxes[size_t(i)].size(); ++a) {
                 const SegmentRecord& sa = ri.Segments[a + 1];
-                if (sharesHandle(rj, sa.Handle)) continue;
+                if (HoldsComponent(rj, sa.Handle)) continue;
                 for (size_t b = 0; b < boxes[size_t(j)].size(); ++b) {
                     if (!common::DoExtentsOverlap(boxes[size_t(i)][a], boxes[size_t(j)][b])) continue;
                     const SegmentRecord& sb = rj.Segments[b + 1];
