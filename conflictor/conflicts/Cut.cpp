@@ -279,7 +279,8 @@ void cutPair(int i, int j, std::vector<ConflictPointRecord>& points, CutContext&
     bool splitMade = false;
     std::vector<PlanePoint> pairPoints;
     // Whether two components came within the touch tolerance with no point found between them: only
-    // then may a meeting be left without its point.
+    // then may a meeting be left without its point. Streams with a common start get no points, and
+    // pedestrian and bicycle streams meet without a marker: their touches would make none either.
     bool nearMet = false;
     const bool touchesCount =
         !commonStart && (IsVehicleStream(StreamTable[size_t(i)]) || IsVehicleStream(StreamTable[size_t(j)]));
@@ -326,9 +327,7 @@ void cutPair(int i, int j, std::vector<ConflictPointRecord>& points, CutContext&
             }
         }
     }
-    // Streams with a common start get no points, and pedestrian and bicycle streams meet without a
-    // marker: their touches would make none either. The meetings are found again on the components
-    // as split.
+    // The meetings are found again on the components as split.
     if (!nearMet) return;
     MeetNearComponents(
         FindNearComponents(i, j, tolerance), pairPoints, tolerance,

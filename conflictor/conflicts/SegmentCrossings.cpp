@@ -117,7 +117,7 @@ std::vector<PlanePoint> FindSegmentCrossings(const SegmentRecord& a, const Segme
     }
     if (points.size() == 2) {
         // On a component: within its coordinates' rounding of it.
-        auto on = [&](const PlanePoint& p, const SegmentRecord& s) {
+        auto on = [](const PlanePoint& p, const SegmentRecord& s) {
             return TouchesComponent(p, s, 0);
         };
         const bool firstOn = on(points[0], a) && on(points[0], b), secondOn = on(points[1], a) && on(points[1], b);
