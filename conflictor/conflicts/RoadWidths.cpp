@@ -7,6 +7,7 @@
 #include "common/Geometry.h"
 #include "common/NumberText.h"
 #include "conflictor/conflicts/CrossingGeometry.h"
+#include "conflictor/conflicts/SegmentCrossings.h"
 #include "conflictor/streams/StreamRecords.h"
 
 #include <algorithm>
@@ -83,12 +84,13 @@ QString pairName(const StreamRecord& a, const StreamRecord& b) {
 }
 
 // Each vehicle stream's nearest neighbour running side by side with it along a straight component,
-// in drawing units, with where; streams sharing a component or running within the point tolerance of
+// in drawing units, with where; streams sharing a component or running within the touch tolerance of
 // each other (one lane) are no neighbours. A pair is named by its stream first in the table, whichever
 // of the two it is measured for.
 std::vector<MeasuredLength> nearestLanes() {
     std::vector<MeasuredLength> out;
-    const double touch = common::TouchTolerance * std::max(1, automation::GetDrawingScale());
+    // The cut's touch tolerance under the "SKALA" the lengths are judged with.
+    const double touch = TouchToleranceOfScale(automation::GetDrawingScale());
     for (size_t i = 0; i < StreamTable.size(); ++i) {
         const StreamRecord& a = StreamTable[i];
         if (!IsVehicleStream(a)) continue;
@@ -106,7 +108,7 @@ std::vector<MeasuredLength> nearestLanes() {
                     const Line2 lb = lineOf(cb.StartPoint, cb.EndPoint);
                     PlanePoint at;
                     const double d = sideBySide(la, lb, MaxLaneAngle, &at);
-                    // Within the point tolerance a stream drawn along another's lane lies on it: the
+                    // Within the touch tolerance a stream drawn along another's lane lies on it: the
                     // same lane (a merge's last piece), no neighbour.
                     if (d <= std::max(touch, 1e-6 * std::max(la.Length, lb.Length)))
                         continue;

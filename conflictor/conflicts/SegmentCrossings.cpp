@@ -48,8 +48,12 @@ bool runsOnFrom(const PlanePoint& on, const PlanePoint& past, const SegmentRecor
 
 }  // namespace
 
+double TouchToleranceOfScale(int scale) {
+    return common::TouchTolerance * std::max(1, scale);
+}
+
 double DrawingTouchTolerance() {
-    return common::TouchTolerance * std::max(1, automation::DrawingScale);
+    return TouchToleranceOfScale(automation::DrawingScale);
 }
 
 common::CurveGap MeasureComponentGap(const SegmentRecord& a, const SegmentRecord& b) {

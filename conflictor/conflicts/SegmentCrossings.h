@@ -14,6 +14,8 @@ namespace conflictor {
 // drawing in metres and 10 in one in millimetres ("SKALA" 1000, automation::DrawingScale). One
 // junction drawn in either unit then meets in the same places.
 double DrawingTouchTolerance();
+// The same for a drawing whose "SKALA" is `scale` (below 1 taken as 1), for a check that reads it itself.
+double TouchToleranceOfScale(int scale);
 
 // The meeting points of the two components, at most two (a line through an arc, two arcs), in the
 // order the geometry routines give them:
