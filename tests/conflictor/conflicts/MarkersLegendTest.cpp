@@ -111,6 +111,22 @@ TEST(SegmentCrossings, PiecesOnOneLaneDoNotCrossAlongIt) {
             }
 }
 
+// Of two ends equally near a place (the two ends of a gap, the place half-way), the first component's,
+// wherever the drawing lies; a nearer one wins, and none past the tolerance is taken.
+TEST(SegmentCrossings, TheEndNearestThePlaceTheFirstOfTwoEquallyNear) {
+    auto same = [](const PlanePoint& x, const PlanePoint& y) { return x.X == y.X && x.Y == y.Y; };
+    for (const PlanePoint o : {PlanePoint{0, 0}, PlanePoint{7.5e6, 5.8e6}})
+        for (const double degrees : {0.0, 37.0, 200.0}) {
+            SCOPED_TRACE(testing::Message() << o.X << " turned " << degrees);
+            const Placed p{o, degrees * Pi / 180};
+            const SegmentRecord a = p.line(0, 10, 0, 0.004), b = p.line(0, -0.004, 10, -0.004);
+            EXPECT_TRUE(same(AtComponentEnd(p.at(0, 0), a, b, 0.01), a.EndPoint));
+            EXPECT_TRUE(same(AtComponentEnd(p.at(0, 0), b, a, 0.01), b.StartPoint));
+            EXPECT_TRUE(same(AtComponentEnd(p.at(0, -0.001), a, b, 0.01), b.StartPoint));
+            EXPECT_TRUE(same(AtComponentEnd(p.at(0, 0.02), a, b, 0.01), p.at(0, 0.02)));
+        }
+}
+
 class LegendTest : public CutFixture {};
 
 // Passes every call on to the CAD but the insertion of a block, which the CAD refuses.
