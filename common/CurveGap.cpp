@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <numbers>
 
@@ -120,7 +121,48 @@ void takeEndsOf(Nearest& n, const Arc& a, const auto& other) {
     for (Vec e : {onCircle(a, a.start), onCircle(a, a.start + a.sweep)}) n.take(e, nearestOn(e, other));
 }
 
+// The largest coordinate of the points, for the rounding they carry.
+double magnitude(std::initializer_list<PlanePoint> points) {
+    double largest = 0;
+    for (const PlanePoint& p : points) largest = std::max({largest, std::fabs(p.X), std::fabs(p.Y)});
+    return largest;
+}
+
+// Whether the point lies within `bound` of the segment's line, on either side; `len2` the square of
+// the segment's length (> 0). Squared, so that the test needs no root.
+bool nearLine(Vec v, const Segment& s, double len2, double bound) {
+    const double c = cross(s.q - s.p, v - s.p);
+    return c * c <= bound * bound * len2;
+}
+
 }  // namespace
+
+// Asked for every candidate of the cut: a root of the squares, which is as exact here as hypot and
+// cheaper.
+double MeasurePointGap(const PlanePoint& p, const PlaneSegment& s) {
+    const Vec n = nearestOn(Vec{}, local(s, p));
+    return std::sqrt(dot(n, n));
+}
+
+double MeasurePointGap(const PlanePoint& p, const PlaneArc& a) {
+    const Vec n = nearestOn(Vec{}, local(a, p));
+    return std::sqrt(dot(n, n));
+}
+
+bool LieOnOneLine(const PlaneSegment& sa, const PlaneSegment& sb, double tolerance) {
+    const double bound = ToleranceAt(tolerance, magnitude({sa.P1, sa.P2, sb.P1, sb.P2}));
+    const Segment a = local(sa, sa.P1), b = local(sb, sa.P1);
+    const double la2 = dot(a.q - a.p, a.q - a.p), lb2 = dot(b.q - b.p, b.q - b.p);
+    if (!(la2 > 0) || !(lb2 > 0)) return false;
+    return nearLine(b.p, a, la2, bound) && nearLine(b.q, a, la2, bound) && nearLine(a.p, b, lb2, bound) &&
+           nearLine(a.q, b, lb2, bound);
+}
+
+bool LieOnOneCircle(const PlaneArc& a, const PlaneArc& b, double tolerance) {
+    const double bound = ToleranceAt(tolerance, magnitude({a.Center, b.Center}));
+    const Vec d = local(b.Center, a.Center);
+    return length(d) + std::fabs(std::fabs(a.Radius) - std::fabs(b.Radius)) <= bound;
+}
 
 CurveGap MeasureCurveGap(const PlaneSegment& sa, const PlaneSegment& sb) {
     const PlanePoint origin = sa.P1;

@@ -27,11 +27,14 @@ double tangentTolerance(double size, double radius) {
     return std::max(1e-9 * std::max(1.0, size), kArcAngleTolerance * radius);
 }
 
-// The rounding the largest of the coordinates carries (CoordinateNoise).
-double noiseOf(std::initializer_list<double> coordinates) {
+// The largest of the coordinates, and the rounding it carries (CoordinateNoise).
+double noiseMagnitude(std::initializer_list<double> coordinates) {
     double largest = 0;
     for (double v : coordinates) largest = std::max(largest, std::fabs(v));
-    return CoordinateNoise(largest);
+    return largest;
+}
+double noiseOf(std::initializer_list<double> coordinates) {
+    return CoordinateNoise(noiseMagnitude(coordinates));
 }
 
 // Angle brought into [0, 2π).
@@ -67,7 +70,7 @@ int ExtGcrLin2LinIts(PlanePoint* out, double ax1, double ay1, double ax2, double
 }
 
 int ExtGcrLin2CirIts(PlanePointPair* out, double x1, double y1, double x2, double y2, double cx, double cy,
-                     double r) {
+                     double r, double touch) {
     out->First = MissingPoint();
     out->Second = MissingPoint();
     if (missing(x1) || missing(x2) || missing(cx)) return 0;
@@ -82,11 +85,11 @@ int ExtGcrLin2CirIts(PlanePointPair* out, double x1, double y1, double x2, doubl
     const double fx = px + t0 * dx, fy = py + t0 * dy;
     double dist = std::hypot(fx, fy);
     double tol = tangentTolerance(r, r);
-    // A line that misses the circle by no more than the point tolerance touches it at the foot of
+    // A line that misses the circle by no more than the touch tolerance touches it at the foot of
     // the perpendicular from the centre: that point lies on the line and within the tolerance of the
     // circle, as a point on a component does. A line that crosses it by less than its coordinates'
     // rounding touches it, too.
-    if (dist > r + TouchTolerance) return 0;
+    if (dist > r + touch) return 0;
     const double noise = noiseOf({x1, y1, x2, y2, cx, cy});
     double h2 = r * r - dist * dist;
     double h = h2 > 0 ? std::sqrt(h2) : 0;
@@ -101,7 +104,7 @@ int ExtGcrLin2CirIts(PlanePointPair* out, double x1, double y1, double x2, doubl
 }
 
 int ExtGcrCir2CirIts(PlanePointPair* out, double cx1, double cy1, double r1, double cx2, double cy2,
-                     double r2) {
+                     double r2, double touch) {
     out->First = MissingPoint();
     out->Second = MissingPoint();
     if (missing(cx1) || missing(cx2)) return 0;
@@ -112,9 +115,9 @@ int ExtGcrCir2CirIts(PlanePointPair* out, double cx1, double cy1, double r1, dou
     if (d == 0) return 0;  // concentric: no crossing, or the same circle
     double tol = tangentTolerance(r1 + r2, std::min(r1, r2));
     const double outside = d - (r1 + r2), inside = std::fabs(r1 - r2) - d;
-    // Circles that miss each other by no more than the point tolerance touch, at the middle of the
+    // Circles that miss each other by no more than the touch tolerance touch, at the middle of the
     // gap between their nearest points on the line of the centres: within the tolerance of both.
-    if (outside > TouchTolerance || inside > TouchTolerance) return 0;
+    if (outside > touch || inside > touch) return 0;
     double ux = dx / d, uy = dy / d;
     if (outside >= 0 || inside >= 0) {
         // Apart: the gap lies towards the other centre. One inside the other: beyond the smaller
@@ -158,21 +161,29 @@ double GetDistance(const PlanePoint& p1, const PlanePoint& p2) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
+bool ArePointsWithin(const PlanePoint& p1, const PlanePoint& p2, double tolerance) {
+    const double dx = std::fabs(p1.X - p2.X), dy = std::fabs(p1.Y - p2.Y);
+    const double bound = ToleranceAt(tolerance, noiseMagnitude({p1.X, p1.Y, p2.X, p2.Y}));
+    // Asked for every point against every point kept: most are apart on one axis already.
+    if (dx > bound || dy > bound) return false;
+    return dx * dx + dy * dy <= bound * bound;
+}
+
 PlanePoint IntersectLines(const PlaneSegment& s1, const PlaneSegment& s2) {
     PlanePoint p;
     ExtGcrLin2LinIts(&p, s1.P1.X, s1.P1.Y, s1.P2.X, s1.P2.Y, s2.P1.X, s2.P1.Y, s2.P2.X, s2.P2.Y);
     return p;
 }
 
-PlanePointPair IntersectLineCircle(const PlaneSegment& s, const PlanePoint& centre, double radius) {
+PlanePointPair IntersectLineCircle(const PlaneSegment& s, const PlanePoint& centre, double radius, double touch) {
     PlanePointPair pair;
-    ExtGcrLin2CirIts(&pair, s.P1.X, s.P1.Y, s.P2.X, s.P2.Y, centre.X, centre.Y, radius);
+    ExtGcrLin2CirIts(&pair, s.P1.X, s.P1.Y, s.P2.X, s.P2.Y, centre.X, centre.Y, radius, touch);
     return pair;
 }
 
-PlanePointPair IntersectCircles(const PlaneArc& c1, const PlaneArc& c2) {
+PlanePointPair IntersectCircles(const PlaneArc& c1, const PlaneArc& c2, double touch) {
     PlanePointPair pair;
-    ExtGcrCir2CirIts(&pair, c1.Center.X, c1.Center.Y, c1.Radius, c2.Center.X, c2.Center.Y, c2.Radius);
+    ExtGcrCir2CirIts(&pair, c1.Center.X, c1.Center.Y, c1.Radius, c2.Center.X, c2.Center.Y, c2.Radius, touch);
     return pair;
 }
 

@@ -14,7 +14,7 @@ constexpr double MissingCoordinate = 1.0E+30;
 constexpr double FarthestCoordinate = 1e10;
 // How far a point may lie from a component and still lie on it. A line or a circle that misses a
 // circle by no more than this touches it, at one point: a fillet drawn to a lane that stops a hair
-// short of it is a merge, wherever the drawing lies.
+// short of it is a merge, wherever the drawing lies. The cut takes it per metre: times "SKALA".
 constexpr double TouchTolerance = 0.01;
 // How far a direction from an arc's centre may lie past the arc's end and still lie on it, in
 // radians: a ten-thousandth of a degree.
@@ -67,14 +67,15 @@ int ExtGcrLin2LinIts(PlanePoint* out, double ax1, double ay1, double ax2, double
 // crosses it by less than the rounding of its coordinates (CoordinateNoise) or so little that its
 // two crossings lie within the arc angle window of each other;
 int ExtGcrLin2CirIts(PlanePointPair* out, double x1, double y1, double x2, double y2, double cx, double cy,
-                     double r);
+                     double r, double touch = TouchTolerance);
 // crossings of the two full circles; a tangent gives one point, and so do circles that miss each
 // other by no more than TouchTolerance (the point: the middle of the gap, on the line of the
 // centres) or cross by less than the rounding of the centres or within the arc angle window of the
 // smaller circle; concentric circles none.
 int ExtGcrCir2CirIts(PlanePointPair* out, double cx1, double cy1, double r1, double cx2, double cy2,
-                     double r2);
-// Each returns the number of points written. Any missing input point gives missing results.
+                     double r2, double touch = TouchTolerance);
+// Each returns the number of points written. Any missing input point gives missing results. `touch`:
+// the miss that still touches (TouchTolerance; the cut gives its own, in the drawing's units).
 
 PlanePoint GetPolarPoint(const PlanePoint& origin, double angle, double distance);
 double GetDirectionAngle(const PlanePoint& p1, const PlanePoint& p2);
@@ -82,8 +83,9 @@ double GetDirectionAngle(const PlanePoint& p1, const PlanePoint& p2);
 bool ArePointsEqual(const PlanePoint& p1, const PlanePoint& p2);
 double GetDistance(const PlanePoint& p1, const PlanePoint& p2);
 PlanePoint IntersectLines(const PlaneSegment& s1, const PlaneSegment& s2);
-PlanePointPair IntersectLineCircle(const PlaneSegment& s, const PlanePoint& centre, double radius);
-PlanePointPair IntersectCircles(const PlaneArc& c1, const PlaneArc& c2);
+PlanePointPair IntersectLineCircle(const PlaneSegment& s, const PlanePoint& centre, double radius,
+                                   double touch = TouchTolerance);
+PlanePointPair IntersectCircles(const PlaneArc& c1, const PlaneArc& c2, double touch = TouchTolerance);
 // The sum of the distances to the ends exceeds the length by at most 0.01.
 bool IsPointOnSegment(const PlanePoint& p, const PlaneSegment& s);
 // Within 0.01 of the radius and within 1.745329251e-6 rad of the arc's angle range (or the turn the
@@ -108,6 +110,15 @@ inline double CoordinateNoise(double magnitude) {
 // Every coordinate the cut accepts (FarthestCoordinate) carries a noise far below the 0.01 by which
 // the drawing tells points apart: past it a double could no longer hold the drawing's precision.
 static_assert(FarthestCoordinate * CoordinateNoiseFactor < 0.01 / 50);
+// A bound on a distance between points whose coordinates reach `magnitude`: the tolerance and the
+// rounding the coordinates carry, so that a distance drawn at the bound itself is within it wherever
+// the drawing lies and however it is turned, and one step past it is not.
+inline double ToleranceAt(double tolerance, double magnitude) {
+    return tolerance + CoordinateNoise(magnitude);
+}
+// Within `tolerance` of each other, measured as the true distance (ToleranceAt): the same answer in
+// every direction, unlike ArePointsEqual's axes.
+bool ArePointsWithin(const PlanePoint& p1, const PlanePoint& p2, double tolerance);
 
 // Overlapping or touching within 1e-9, or within the noise of the coordinates where that is more,
 // on both axes; both boxes with Corner1 at the smaller coordinates. Each box is widened by the
@@ -136,10 +147,11 @@ inline ToleranceBox MakeToleranceBox(const PlaneBox& b, double margin = 0) {
     }
     return t;
 }
-// The box of a component as the cut and its checks take it: two components within TouchTolerance
-// of each other may touch, so their boxes overlap.
-inline ToleranceBox MakeTouchBox(const PlaneBox& b) {
-    return MakeToleranceBox(b, TouchTolerance / 2);
+// The box of a component as the cut and its checks take it: two components within the touch
+// tolerance (TouchTolerance, or the cut's in the drawing's units) of each other may touch, so their
+// boxes overlap.
+inline ToleranceBox MakeTouchBox(const PlaneBox& b, double touch = TouchTolerance) {
+    return MakeToleranceBox(b, touch / 2);
 }
 // Apart only where one widened box ends before the other begins; a comparison with a coordinate
 // that is no number is false, so such a box is apart from none. Each axis is taken whole (no early

@@ -3,6 +3,7 @@
 
 #include "automation/CadConnection.h"
 #include "common/ProgramSettings.h"
+#include "conflictor/conflicts/SegmentCrossings.h"
 #include "conflictor/streams/Intersections.h"
 #include "conflictor/streams/Markers.h"
 #include "conflictor/streams/SetGuard.h"
@@ -23,11 +24,15 @@ void GetSegmentOrderAtPoint(const PlanePoint& point, int stream, int& order) {
     if (stream < 0 || stream >= int(StreamTable.size())) return;
     const StreamRecord& r = StreamTable[size_t(stream)];
     const int count = std::min(r.SegmentCount, MaxSegments);
+    // The cut splits nothing within the touch tolerance of an end: a point that near ends there.
+    const double touch = DrawingTouchTolerance();
+    auto at = [&](const PlanePoint& end) {
+        return common::ArePointsEqual(end, point) || common::ArePointsWithin(end, point, touch);
+    };
     int first = 0;
     for (int k = 1; k <= count; ++k) {
         const SegmentRecord& s = r.Segments[size_t(k)];
-        if (!common::ArePointsEqual(s.StartPoint, point) && !common::ArePointsEqual(s.EndPoint, point))
-            continue;
+        if (!at(s.StartPoint) && !at(s.EndPoint)) continue;
         if (first == 0) {
             first = s.Order;
             order = first;

@@ -16,9 +16,11 @@
 #include "conflictor/conflicts/DrawingUnits.h"
 #include "conflictor/conflicts/LengthTexts.h"
 #include "conflictor/conflicts/MessageLoopPacer.h"
+#include "conflictor/conflicts/NearComponents.h"
 #include "conflictor/conflicts/SegmentCrossings.h"
 #include "conflictor/conflicts/SplitLimit.h"
 #include "conflictor/conflicts/StaleCut.h"
+#include "conflictor/conflicts/UnmetTouches.h"
 #include "conflictor/streams/CutContext.h"
 #include "conflictor/streams/Intersections.h"
 #include "conflictor/streams/SegmentBounds.h"
@@ -206,36 +208,25 @@ void eraseMarkersOfMarkedStreams(const std::vector<bool>& marked) {
     }
 }
 
-// Splits the stream's component holding the point there: component `k` when the point lies on it,
-// otherwise the piece an earlier split at the other crossing of the same pair split off.
+// Splits the stream's component holding the point there: component `k` when the point lies within the
+// touch tolerance of it, otherwise the piece an earlier split at the other crossing of the same pair
+// split off. A point that near an end of the component splits nothing.
 void splitStreamAt(int stream, int k, const PlanePoint& p, CutContext& cut) {
     const StreamRecord& r = StreamTable[size_t(stream)];
     if (!IsVehicleStream(r)) return;
-    int target = IsPointOnComponent(p, r.Segments[size_t(k)]) ? k : 0;
+    const double tolerance = cut.touchTolerance;
+    auto atEnd = [&](const SegmentRecord& s) {
+        return common::ArePointsWithin(p, s.StartPoint, tolerance) || common::ArePointsWithin(p, s.EndPoint, tolerance);
+    };
+    int target = TouchesComponent(p, r.Segments[size_t(k)], tolerance) ? k : 0;
     const int count = std::min(r.SegmentCount, MaxSegments);
     for (int m = 1; m <= count && target == 0; ++m) {
         const SegmentRecord& s = r.Segments[size_t(m)];
-        if (IsPointOnComponent(p, s) && !common::ArePointsEqual(p, s.StartPoint) &&
-            !common::ArePointsEqual(p, s.EndPoint))
-            target = m;
+        if (TouchesComponent(p, s, tolerance) && !atEnd(s)) target = m;
     }
-    if (target == 0) return;
+    if (target == 0 || atEnd(r.Segments[size_t(target)])) return;
     const QString label = r.Segments[size_t(target)].Label;
     SplitStreamSegmentAtPoint(stream, target, p, label, cut);
-}
-
-bool sharesHandle(const StreamRecord& r, const QString& handle) {
-    if (handle.isEmpty()) return false;
-    const int count = std::min(r.SegmentCount, MaxSegments);
-    // Asked for every pair of components: the few characters of a handle are compared in place
-    // rather than through the library's general string comparison.
-    const QChar* h = handle.constData();
-    const qsizetype n = handle.size();
-    for (int b = 1; b <= count; ++b) {
-        const QString& other = r.Segments[size_t(b)].Handle;
-        if (other.size() == n && std::equal(h, h + n, other.constData())) return true;
-    }
-    return false;
 }
 
 // The box holding every component of the stream. A component whose bounds are not numbers overlaps
@@ -254,9 +245,11 @@ common::PlaneBox streamBox(const StreamRecord& r) {
     return box;
 }
 
-// Intersects streams i and j component by component, splitting and collecting the points.
+// Intersects streams i and j component by component, splitting and collecting the points; then gives
+// the meetings within the touch tolerance the routines left without a point theirs.
 void cutPair(int i, int j, std::vector<ConflictPointRecord>& points, CutContext& cut,
              MessageLoopPacer& pacer) {
+    const double tolerance = cut.touchTolerance;
     const bool commonStart =
         common::ArePointsEqual(StreamTable[size_t(i)].StartPoint, StreamTable[size_t(j)].StartPoint);
     // The segment slots never move (room for MaxSegments + 1 is taken at once): pointers stay valid
@@ -269,8 +262,8 @@ void cutPair(int i, int j, std::vector<ConflictPointRecord>& points, CutContext&
     // is passed over; a split may move a component's ends within its tolerance, so the other
     // stream's box is taken again after one.
     // The boxes are widened by half the touch tolerance: components that touch overlap.
-    common::ToleranceBox boxJ = common::MakeTouchBox(streamBox(StreamTable[size_t(j)]));
-    if (!common::DoExtentsOverlap(common::MakeTouchBox(streamBox(StreamTable[size_t(i)])), boxJ)) {
+    common::ToleranceBox boxJ = common::MakeTouchBox(streamBox(StreamTable[size_t(j)]), tolerance);
+    if (!common::DoExtentsOverlap(common::MakeTouchBox(streamBox(StreamTable[size_t(i)]), tolerance), boxJ)) {
         pacer.serve();
         return;
     }
@@ -280,23 +273,30 @@ void cutPair(int i, int j, std::vector<ConflictPointRecord>& points, CutContext&
     auto takeBoxesJ = [&] {
         const int countJ = std::min(StreamTable[size_t(j)].SegmentCount, MaxSegments);
         for (int b = 1; b <= countJ; ++b)
-            boxesJ[size_t(b - 1)] = common::MakeTouchBox({segmentsJ[b].Bounds1, segmentsJ[b].Bounds2});
+            boxesJ[size_t(b - 1)] = common::MakeTouchBox({segmentsJ[b].Bounds1, segmentsJ[b].Bounds2}, tolerance);
     };
     bool boxesTaken = false;
     bool splitMade = false;
+    std::vector<PlanePoint> pairPoints;
+    // Whether two components came within the touch tolerance with no point found between them: only
+    // then may a meeting be left without its point. Streams with a common start get no points, and
+    // pedestrian and bicycle streams meet without a marker: their touches would make none either.
+    bool nearMet = false;
+    const bool touchesCount =
+        !commonStart && (IsVehicleStream(StreamTable[size_t(i)]) || IsVehicleStream(StreamTable[size_t(j)]));
     for (int a = 1; a <= std::min(StreamTable[size_t(i)].SegmentCount, MaxSegments); ++a) {
         if (splitMade) {
-            boxJ = common::MakeTouchBox(streamBox(StreamTable[size_t(j)]));
+            boxJ = common::MakeTouchBox(streamBox(StreamTable[size_t(j)]), tolerance);
             boxesTaken = false;
             splitMade = false;
         }
-        common::ToleranceBox boxA = common::MakeTouchBox({segmentsI[a].Bounds1, segmentsI[a].Bounds2});
+        common::ToleranceBox boxA = common::MakeTouchBox({segmentsI[a].Bounds1, segmentsI[a].Bounds2}, tolerance);
         if (!common::DoExtentsOverlap(boxA, boxJ)) {
             pacer.serve();
             continue;
         }
         // A component both streams hold is no crossing of theirs.
-        if (sharesHandle(StreamTable[size_t(j)], segmentsI[a].Handle)) continue;
+        if (HoldsComponent(StreamTable[size_t(j)], segmentsI[a].Handle)) continue;
         if (!boxesTaken) {
             takeBoxesJ();
             boxesTaken = true;
@@ -309,20 +309,35 @@ void cutPair(int i, int j, std::vector<ConflictPointRecord>& points, CutContext&
             if (!common::DoExtentsOverlap(boxA, boxesJ[size_t(b - 1)])) continue;
             ++LastCutStatistics.PairsTested;
             bool splitHere = false;
-            for (const PlanePoint& p : FindSegmentCrossings(sa, sb)) {
+            const std::vector<PlanePoint> found = FindSegmentCrossings(sa, sb, tolerance);
+            for (const PlanePoint& p : found) {
                 ++LastCutStatistics.Crossings;
                 splitStreamAt(i, a, p, cut);
                 splitStreamAt(j, b, p, cut);
                 splitMade = splitHere = true;
-                if (!commonStart) AddConflictPoint(p, points, i, j);
+                pairPoints.push_back(p);
+                if (!commonStart) AddConflictPoint(p, points, i, j, tolerance);
             }
+            if (found.empty() && touchesCount && !nearMet && !HoldsComponent(StreamTable[size_t(i)], sb.Handle))
+                nearMet = MeasureNearComponents(i, j, a, b, tolerance).has_value();
             // The split components (of either stream, and those they share) have new bounds.
             if (splitHere) {
-                boxA = common::MakeTouchBox({segmentsI[a].Bounds1, segmentsI[a].Bounds2});
+                boxA = common::MakeTouchBox({segmentsI[a].Bounds1, segmentsI[a].Bounds2}, tolerance);
                 takeBoxesJ();
             }
         }
     }
+    // The meetings are found again on the components as split.
+    if (!nearMet) return;
+    MeetNearComponents(
+        FindNearComponents(i, j, tolerance), pairPoints, tolerance,
+        [&](const PlanePoint& p, const NearComponents& t) {
+            ++LastCutStatistics.Crossings;
+            splitStreamAt(i, t.Segment1, p, cut);
+            splitStreamAt(j, t.Segment2, p, cut);
+            AddConflictPoint(p, points, i, j, tolerance);
+        },
+        true);
 }
 
 // The first name of a block the cut would make (markers, split components) that the CAD refuses:
@@ -394,10 +409,10 @@ std::optional<CutOutcome> readStreamsToCut(bool all, CutRun& run, const QString&
             return CutOutcome::CheckFailed;
         }
         ComputeAllSegmentBounds();
-    } else {
-        // An unreadable "SKALA" is judged with the lengths, which stop the cut on it.
-        automation::DrawingScale = automation::GetDrawingScale();
     }
+    // The touch tolerance follows "SKALA" from the first check on. An unreadable value is judged with
+    // the lengths, which stop the cut on it.
+    automation::DrawingScale = automation::GetDrawingScale();
 
     run.flash(QStringLiteral("Trwa operacja cięcia..."));
     if (StreamTable.empty()) return noStreams();
@@ -508,6 +523,7 @@ void cutAndMark(const std::vector<bool>& marked, CutRun& run, MessageLoopPacer& 
     const cad::Layers layers = automation::CadDocument.layers();
     const CutLayers on{layers.item(common::Settings.StreamLayerName),
                        layers.item(common::Settings.ConflictPointLayerName)};
+    cut.touchTolerance = DrawingTouchTolerance();
     pacer.beforeServing(sendWaitingCalls);
     for (int i = 0; i + 1 < int(marked.size()); ++i) {
         if (!marked[size_t(i)]) continue;
@@ -603,15 +619,16 @@ QString doneWithMarkersLeftOutMessage(const QStringList& leftOut) {
            common::Tlumacz(QStringLiteral("Tych znaczników brak w rysunku albo są niepełne; wykonaj cięcie ponownie."));
 }
 
-// The closing message of a cut whose markers do not hold every crossing it made.
-QString incompleteCutMessage(const QStringList& pairs) {
+// The closing message of a cut whose markers do not hold every crossing it made; where streams touch
+// without a point, what to change in the drawing there (cutting again as drawn finds the same).
+QString incompleteCutMessage(const QStringList& pairs, bool touchesLeft) {
     return common::Tlumacz(
                QStringLiteral("Cięcie nie zostało ukończone: punkty kolizji wstawione do rysunku nie "
                               "zgadzają się z przecięciami pociętych strumieni:")) +
            QLatin1Char('\n') + pairs.join(QStringLiteral(", ")) + QLatin1Char('\n') +
-           common::Tlumacz(
-               QStringLiteral("Eksport do programu Excel nie będzie możliwy. Sprawdź strumienie w tych "
-                              "miejscach i wykonaj cięcie ponownie."));
+           common::Tlumacz(QStringLiteral("Eksport do programu Excel nie będzie możliwy. ")) +
+           (touchesLeft ? UnmetTouchesAdvice()
+                        : common::Tlumacz(QStringLiteral("Sprawdź strumienie w tych miejscach i wykonaj cięcie ponownie.")));
 }
 
 }  // namespace
@@ -663,6 +680,7 @@ CutOutcome CutStreams(bool all) {
         // both edges. A host lost meanwhile took the cut's work with it: that is said instead.
         QStringList faults, leftOut;
         QString pointsUnchecked;
+        qsizetype touchesLeft = 0;
         try {
             if (!all) {
                 // The table is read anew: the streams cut are known by name.
@@ -679,7 +697,7 @@ CutOutcome CutStreams(bool all) {
             // the geometry lost on the way is told now, not as a stale cut at the export.
             if (markersLeftOut.isEmpty()) {
                 try {
-                    leftOut = CheckCutPoints(marked);
+                    leftOut = CheckCutPoints(marked, &touchesLeft);
                 } catch (const cad::ConnectionLost&) {
                     throw;
                 } catch (const std::exception& e) {
@@ -696,7 +714,7 @@ CutOutcome CutStreams(bool all) {
         if (!markersLeftOut.isEmpty()) {
             ui::MsgBox(doneWithMarkersLeftOutMessage(markersLeftOut), ui::Exclamation, title);
         } else if (!leftOut.isEmpty()) {
-            ui::MsgBox(incompleteCutMessage(leftOut), ui::Exclamation, title);
+            ui::MsgBox(incompleteCutMessage(leftOut, touchesLeft > 0), ui::Exclamation, title);
             outcome = CutOutcome::Incomplete;
         } else if (!pointsUnchecked.isEmpty()) {
             ui::MsgBox(

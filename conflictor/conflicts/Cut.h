@@ -18,7 +18,7 @@ enum class CutOutcome {
     UnitsRefused,  // "SKALA" does not fit the drawing (the message said so); nothing cut
     Failed,        // the drawing refused a step; the message says which
     Incomplete,    // cut, but a crossing it made has no marker, a marker no crossing, or two streams
-                   // come within the point tolerance where no point was made (pairs named)
+                   // come within the touch tolerance where no point is met (pairs named)
     Done,
 };
 

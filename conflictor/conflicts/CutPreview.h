@@ -5,6 +5,7 @@
 #pragma once
 
 #include "conflictor/conflicts/ConflictMarkers.h"
+#include "conflictor/conflicts/NearComponents.h"
 
 #include <vector>
 
@@ -15,16 +16,11 @@ namespace conflictor {
 // once per pair, divided into markers as the cut divides them. With `marked` (one entry per stream
 // of the table) only the pairs of two marked streams, as the cut of the selected streams pairs them.
 //
-// With `near`, also every two components of such a pair, at least one of them a vehicle stream's,
-// neither held by both streams, that come within TouchTolerance of each other (measured exactly,
-// MeasureComponentGap) while the crossing routines found no point between them: the meetings the
-// routines may have passed over, for the caller to judge against the points the cut made. Found
-// among the components whose widened boxes overlap, as the cut finds its pairs.
-struct NearComponents {
-    int Stream1 = -1, Stream2 = -1;  // StreamTable indexes, Stream1 < Stream2
-    int Segment1 = 0, Segment2 = 0;  // their components (1-based)
-    PlanePoint Place;                // half-way between the nearest points
-};
+// The meetings of a pair within the touch tolerance that the crossing routines leave without a point
+// are given theirs as the cut gives them (MeetNearComponents). With `near`, also every such meeting of
+// a pair with a vehicle stream, for the caller to judge against the points the cut made (the cut's
+// points of those meetings are the crossings of the components it split there). Worked in the
+// current drawing's touch tolerance (DrawingTouchTolerance).
 std::vector<MarkerOfPoint> PreviewConflictMarkers(const std::vector<bool>* marked = nullptr,
                                                   std::vector<NearComponents>* near = nullptr);
 

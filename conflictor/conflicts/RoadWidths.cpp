@@ -3,9 +3,11 @@
 // the spacing of lanes and the width of a zebra, read from the same drawing, do not.
 #include "conflictor/conflicts/DrawingUnits.h"
 
+#include "automation/DrawingProperties.h"
 #include "common/Geometry.h"
 #include "common/NumberText.h"
 #include "conflictor/conflicts/CrossingGeometry.h"
+#include "conflictor/conflicts/SegmentCrossings.h"
 #include "conflictor/streams/StreamRecords.h"
 
 #include <algorithm>
@@ -82,11 +84,13 @@ QString pairName(const StreamRecord& a, const StreamRecord& b) {
 }
 
 // Each vehicle stream's nearest neighbour running side by side with it along a straight component,
-// in drawing units, with where; streams sharing a component or running within the point tolerance of
+// in drawing units, with where; streams sharing a component or running within the touch tolerance of
 // each other (one lane) are no neighbours. A pair is named by its stream first in the table, whichever
 // of the two it is measured for.
 std::vector<MeasuredLength> nearestLanes() {
     std::vector<MeasuredLength> out;
+    // The cut's touch tolerance under the "SKALA" the lengths are judged with.
+    const double touch = TouchToleranceOfScale(automation::GetDrawingScale());
     for (size_t i = 0; i < StreamTable.size(); ++i) {
         const StreamRecord& a = StreamTable[i];
         if (!IsVehicleStream(a)) continue;
@@ -104,9 +108,9 @@ std::vector<MeasuredLength> nearestLanes() {
                     const Line2 lb = lineOf(cb.StartPoint, cb.EndPoint);
                     PlanePoint at;
                     const double d = sideBySide(la, lb, MaxLaneAngle, &at);
-                    // Within the point tolerance a stream drawn along another's lane lies on it: the
+                    // Within the touch tolerance a stream drawn along another's lane lies on it: the
                     // same lane (a merge's last piece), no neighbour.
-                    if (d <= std::max(common::TouchTolerance, 1e-6 * std::max(la.Length, lb.Length)))
+                    if (d <= std::max(touch, 1e-6 * std::max(la.Length, lb.Length)))
                         continue;
                     if (best.Units < 0 || d < best.Units)
                         best = {i < j ? pairName(a, b) : pairName(b, a), d, LengthKind::LaneSpacing,

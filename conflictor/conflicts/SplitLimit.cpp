@@ -17,44 +17,41 @@ namespace {
 // by streams (one reference) is split for all of them, so its points are kept by reference.
 struct ComponentPoints {
     QHash<QString, std::vector<common::PlanePoint>> byHandle;
+    double tolerance = common::TouchTolerance;
 
     static QString keyOf(int stream, int k, const SegmentRecord& s) {
         return s.Handle.isEmpty() ? QStringLiteral("#%1/%2").arg(stream).arg(k) : s.Handle;
     }
     void add(int stream, int k, const SegmentRecord& s, const common::PlanePoint& p) {
         if (!IsVehicleStream(StreamTable[size_t(stream)])) return;
-        if (common::ArePointsEqual(p, s.StartPoint) || common::ArePointsEqual(p, s.EndPoint)) return;
+        if (common::ArePointsWithin(p, s.StartPoint, tolerance) || common::ArePointsWithin(p, s.EndPoint, tolerance))
+            return;
         std::vector<common::PlanePoint>& points = byHandle[keyOf(stream, k, s)];
         for (const common::PlanePoint& q : points)
-            if (common::ArePointsEqual(p, q)) return;
+            if (common::ArePointsWithin(p, q, tolerance)) return;
         points.push_back(p);
     }
 };
 
-common::ToleranceBox boxOf(SegmentRecord s) {
+common::ToleranceBox boxOf(SegmentRecord s, double tolerance) {
     ComputeSegmentBounds(s);
-    return common::MakeTouchBox({s.Bounds1, s.Bounds2});
-}
-
-bool sharesHandle(const StreamRecord& r, const QString& handle) {
-    if (handle.isEmpty()) return false;
-    for (int b = 1; b <= std::min(r.SegmentCount, MaxSegments); ++b)
-        if (r.Segments[size_t(b)].Handle == handle) return true;
-    return false;
+    return common::MakeTouchBox({s.Bounds1, s.Bounds2}, tolerance);
 }
 
 }  // namespace
 
 SplitPastLimit FindSplitPastLimit(const std::vector<bool>& marked) {
+    const double tolerance = DrawingTouchTolerance();
     const int n = std::min(int(StreamTable.size()), int(marked.size()));
     std::vector<std::vector<common::ToleranceBox>> boxes(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         if (!marked[size_t(i)]) continue;
         const StreamRecord& r = StreamTable[size_t(i)];
         for (int k = 1; k <= std::min(r.SegmentCount, MaxSegments); ++k)
-            boxes[size_t(i)].push_back(boxOf(r.Segments[size_t(k)]));
+            boxes[size_t(i)].push_back(boxOf(r.Segments[size_t(k)], tolerance));
     }
     ComponentPoints points;
+    points.tolerance = tolerance;
     for (int i = 0; i + 1 < n; ++i) {
         if (!marked[size_t(i)]) continue;
         const StreamRecord& ri = StreamTable[size_t(i)];
@@ -63,11 +60,11 @@ SplitPastLimit FindSplitPastLimit(const std::vector<bool>& marked) {
             const StreamRecord& rj = StreamTable[size_t(j)];
             for (size_t a = 0; a < boxes[size_t(i)].size(); ++a) {
                 const SegmentRecord& sa = ri.Segments[a + 1];
-                if (sharesHandle(rj, sa.Handle)) continue;
+                if (HoldsComponent(rj, sa.Handle)) continue;
                 for (size_t b = 0; b < boxes[size_t(j)].size(); ++b) {
                     if (!common::DoExtentsOverlap(boxes[size_t(i)][a], boxes[size_t(j)][b])) continue;
                     const SegmentRecord& sb = rj.Segments[b + 1];
-                    for (const common::PlanePoint& p : FindSegmentCrossings(sa, sb)) {
+                    for (const common::PlanePoint& p : FindSegmentCrossings(sa, sb, tolerance)) {
                         points.add(i, int(a + 1), sa, p);
                         points.add(j, int(b + 1), sb, p);
                     }

@@ -1,6 +1,7 @@
 // The markers compared with the cut of the streams as they stand, and the stale cut told by name.
 #include "conflictor/conflicts/StaleCut.h"
 
+#include "automation/DrawingProperties.h"
 #include "common/TextHelpers.h"
 #include "conflictor/conflicts/ConflictMarkers.h"
 #include "conflictor/conflicts/CutPreview.h"
@@ -38,21 +39,24 @@ const StreamRecord* streamNamed(const QString& name) {
 }
 
 bool liesOn(const PlanePoint& p, const StreamRecord& r) {
+    const double tolerance = DrawingTouchTolerance();
     const int count = std::min(r.SegmentCount, MaxSegments);
     for (int k = 1; k <= count; ++k)
-        if (IsPointOnComponent(p, r.Segments[size_t(k)])) return true;
+        if (TouchesComponent(p, r.Segments[size_t(k)], tolerance)) return true;
     return false;
 }
 
-// The cut split a vehicle stream at each of its crossings: a component of it ends there. Pedestrian
-// and bicycle streams are never split, and a stream without room for another component was left
-// whole by the cut.
+// The cut split a vehicle stream at each of its crossings: a component of it ends there (within the
+// touch tolerance, as the cut splits nothing that near an end). Pedestrian and bicycle streams are
+// never split, and a stream without room for another component was left whole by the cut.
 bool splitThere(const PlanePoint& p, const StreamRecord& r) {
     if (!IsVehicleStream(r) || r.SegmentCount >= MaxSegments) return true;
+    const double tolerance = DrawingTouchTolerance();
     const int count = std::min(r.SegmentCount, MaxSegments);
     for (int k = 1; k <= count; ++k) {
         const SegmentRecord& s = r.Segments[size_t(k)];
-        if (common::ArePointsEqual(s.StartPoint, p) || common::ArePointsEqual(s.EndPoint, p)) return true;
+        if (common::ArePointsWithin(s.StartPoint, p, tolerance) || common::ArePointsWithin(s.EndPoint, p, tolerance))
+            return true;
     }
     return false;
 }
@@ -218,7 +222,7 @@ CutComparison CompareMarkersWithStreams(QList<ConflictMarker>& markers) {
     return result;
 }
 
-QStringList CheckCutPoints(const std::vector<bool>& marked) {
+QStringList CheckCutPoints(const std::vector<bool>& marked, qsizetype* touchesLeft) {
     auto isMarked = [&](const QString& name) {
         const int i = FindStreamIndex(name);
         return i >= 0 && size_t(i) < marked.size() && marked[size_t(i)];
@@ -236,8 +240,9 @@ QStringList CheckCutPoints(const std::vector<bool>& marked) {
         if (kinds & (1 << Difference::NotSplit)) what << T("strumieni nie podzielono w punkcie kolizji");
         out << pair + QStringLiteral(" (") + what.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
-    out << FindUnmetTouches(markers, near);
-    return out;
+    const QStringList unmet = FindUnmetTouches(markers, near);
+    if (touchesLeft) *touchesLeft = unmet.size();
+    return out << unmet;
 }
 
 QString StaleCutMessage(const QString& stopped, const CutComparison& comparison) {
@@ -245,8 +250,8 @@ QString StaleCutMessage(const QString& stopped, const CutComparison& comparison)
         return stopped + QLatin1Char('\n') +
                T("Strumienie stykają się w miejscach, w których nie ma punktów kolizji: ") +
                comparison.Unmet.join(QStringLiteral(", ")) + QLatin1Char('.') + QLatin1Char('\n') +
-               T("Należy poprawić strumienie w tych miejscach, wykonać operację cięcia (Tnij wszystkie "
-                 "strumienie) a następnie eksport.");
+               UnmetTouchesAdvice() + QLatin1Char('\n') +
+               T("Następnie należy wykonać operację cięcia (Tnij wszystkie strumienie) a potem eksport.");
     const QString what =
         comparison.NeverCut
             ? T("Na rysunku nie ma punktów kolizji tego skrzyżowania, a jego strumienie się przecinają: "
@@ -259,6 +264,9 @@ QString StaleCutMessage(const QString& stopped, const CutComparison& comparison)
 
 CutCheck ConfirmCutCurrent(const QString& title, const QString& stopped, QList<ConflictMarker>& markers,
                            bool offerCut) {
+    // The streams meet within the touch tolerance of the drawing's own "SKALA" (an unreadable value is
+    // taken as 1 here and refused with the lengths).
+    automation::DrawingScale = automation::GetDrawingScale();
     // Markers are compared with streams that can be measured: a faulty stream is named instead.
     if (!CheckStreamShapes(
             T("Nie sprawdzono, czy punkty kolizji są aktualne; należy poprawić strumień, wykonać "

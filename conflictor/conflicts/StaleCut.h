@@ -22,8 +22,8 @@ struct CutComparison {
     // "K5 (dodany)", "K2 (przesunięty lub zmieniony)", "K7 (usunięty)".
     QStringList Changes;
     bool NeverCut = false;  // no marker at all, while the streams meet
-    // Streams as cut that come within the point tolerance where no point of theirs lies
-    // (FindUnmetTouches): a meeting the cut could not see, which no new cut of the same streams finds.
+    // Streams as cut that come within the touch tolerance where no point of theirs is met
+    // (FindUnmetTouches): a meeting the cut cannot mark, which no new cut of the same streams finds.
     QStringList Unmet;
     bool current() const { return !cutWouldMend() && Unmet.isEmpty(); }
     // What a new cut of the streams as they stand puts right: changed streams, a drawing never cut.
@@ -36,10 +36,11 @@ CutComparison CompareMarkersWithStreams(QList<ConflictMarker>& markers);
 
 // After a cut: the pairs of the marked streams (one entry per stream of the table) whose markers in
 // the drawing differ from the crossings of the streams as cut, each with what differs, in Polish:
-// "K6 i K7 (brak punktu kolizji)"; and the pairs whose components come within the point tolerance of
-// each other where no point of the pair lies on both, with the place. Empty when the cut marked every
-// crossing it made and passed over no meeting.
-QStringList CheckCutPoints(const std::vector<bool>& marked);
+// "K6 i K7 (brak punktu kolizji)"; and the pairs whose components come within the touch tolerance of
+// each other where no point of the pair is met (FindUnmetTouches), with the place. Empty when the cut
+// marked every crossing it made and passed over no meeting.
+// `touchesLeft`: how many of the entries (the last ones) are such meetings without a point.
+QStringList CheckCutPoints(const std::vector<bool>& marked, qsizetype* touchesLeft = nullptr);
 
 // The message of a stale cut: `stopped` (what was stopped), the changes, and what to do.
 QString StaleCutMessage(const QString& stopped, const CutComparison& comparison);

@@ -4,6 +4,7 @@
 // a cut the same routines ask the drawing for each name and handle.
 #pragma once
 
+#include "common/Geometry.h"
 #include "conflictor/streams/CommandBlockNames.h"
 #include "conflictor/streams/PendingComponentHandles.h"
 
@@ -16,6 +17,8 @@ struct CutContext {
     PendingComponentHandles pending;
     // The markers the CAD refused (in whole or in part), each named with the CAD's reason.
     QStringList markersLeftOut;
+    // How near an end a point splits nothing, in the drawing's units (the cut's touch tolerance).
+    double touchTolerance = common::TouchTolerance;
 };
 
 }  // namespace conflictor

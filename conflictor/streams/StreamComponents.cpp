@@ -204,9 +204,11 @@ void splitComponent(int streamIndex, int segmentIndex, const PlanePoint& point, 
     {
         const StreamRecord& s = StreamTable[size_t(streamIndex)];
         if (!IsVehicleStream(s)) return;
-        if (common::ArePointsEqual(point, s.Segments[size_t(k)].StartPoint) ||
-            common::ArePointsEqual(point, s.Segments[size_t(k)].EndPoint))
-            return;
+        const SegmentRecord& c = s.Segments[size_t(k)];
+        const bool atEnd = cut ? common::ArePointsWithin(point, c.StartPoint, cut->touchTolerance) ||
+                                     common::ArePointsWithin(point, c.EndPoint, cut->touchTolerance)
+                               : common::ArePointsEqual(point, c.StartPoint) || common::ArePointsEqual(point, c.EndPoint);
+        if (atEnd) return;
         // No room for the second piece: the component stays whole.
         if (s.SegmentCount >= MaxSegments) return;
     }
@@ -305,7 +307,7 @@ void SplitStreamSegmentAtPoint(int streamIndex, int segmentIndex, const PlanePoi
 }
 
 bool AddConflictPoint(const PlanePoint& point, std::vector<ConflictPointRecord>& points, int stream1,
-                      int stream2) {
+                      int stream2, double touch) {
     auto vehicle = [](int i) {
         return i >= 0 && i < int(StreamTable.size()) && IsVehicleStream(StreamTable[size_t(i)]);
     };
@@ -313,7 +315,10 @@ bool AddConflictPoint(const PlanePoint& point, std::vector<ConflictPointRecord>&
     const bool v2 = vehicle(stream2);
     const int kind = v1 && v2 ? 3 : (v1 != v2 ? 4 : 0);
     for (size_t i = 1; i < points.size(); ++i)
-        if (common::ArePointsEqual(points[i].Position, point) && points[i].Stream2 == stream2) return false;
+        if (points[i].Stream2 == stream2 &&
+            (touch > 0 ? common::ArePointsWithin(points[i].Position, point, touch)
+                       : common::ArePointsEqual(points[i].Position, point)))
+            return false;
     // Index 0 is never filled: the list starts with one empty entry.
     if (points.empty()) points.emplace_back();
     points.push_back(ConflictPointRecord{point, kind, stream1, stream2});

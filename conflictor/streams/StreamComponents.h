@@ -37,12 +37,14 @@ void ZaznaczStrumien(int index, int pen, bool regenerate);
 void SplitStreamSegmentAtPoint(int streamIndex, int segmentIndex, const PlanePoint& point,
                                const QString& blockName);
 // The same in a cut: a component whose Curve the cut knows is split without reading it back, and
-// the new piece is written as WriteStreamComponent writes it in a cut.
+// the new piece is written as WriteStreamComponent writes it in a cut. A point within the cut's touch
+// tolerance of an end (its true distance) splits nothing.
 void SplitStreamSegmentAtPoint(int streamIndex, int segmentIndex, const PlanePoint& point,
                                const QString& blockName, CutContext& cut);
-// Appends the point unless an entry from 1 on has the same position and second stream.
+// Appends the point unless an entry from 1 on has the same position and second stream: the same within
+// 0.01 on each axis, or with `touch` within that true distance (the cut's touch tolerance).
 bool AddConflictPoint(const PlanePoint& point, std::vector<ConflictPointRecord>& points, int stream1,
-                      int stream2);
+                      int stream2, double touch = 0);
 // Direction in radians pointing out of the component at the end given by `point`.
 double GetSegmentOutwardAngle(const SegmentRecord& segment, const PlanePoint& point);
 

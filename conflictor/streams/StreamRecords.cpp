@@ -113,6 +113,20 @@ void SetStreamName(StreamRecord& stream, const QString& name) {
     stream.Number = common::ParseInteger(name.mid(1));
 }
 
+bool HoldsComponent(const StreamRecord& stream, const QString& handle) {
+    if (handle.isEmpty()) return false;
+    const int count = std::min(stream.SegmentCount, MaxSegments);
+    // Asked for every pair of components of the cut and its check: the few characters of a handle are
+    // compared in place rather than through the library's general string comparison.
+    const QChar* h = handle.constData();
+    const qsizetype n = handle.size();
+    for (int b = 1; b <= count; ++b) {
+        const QString& other = stream.Segments[size_t(b)].Handle;
+        if (other.size() == n && std::equal(h, h + n, other.constData())) return true;
+    }
+    return false;
+}
+
 SegmentRecord LineSegment(double x1, double y1, double x2, double y2) {
     SegmentRecord s;
     s.IsLine = true;

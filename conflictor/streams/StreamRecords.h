@@ -165,6 +165,10 @@ int StreamKindFromName(const QString& name);
 // Fills Name, BaseName, Variant, Kind and Number of the record from the name.
 void SetStreamName(StreamRecord& stream, const QString& name);
 
+// Whether the stream holds the component whose reference has this handle ("" is none's): two streams
+// that share a component meet along it nowhere.
+bool HoldsComponent(const StreamRecord& stream, const QString& handle);
+
 // A component by its geometry: a line by its ends, an arc by centre, radius and angles (radians,
 // counter-clockwise from a1 to a2) with its end points worked out.
 SegmentRecord LineSegment(double x1, double y1, double x2, double y2);

@@ -117,4 +117,34 @@ TEST(CommonCurveGap, ThePlaceIsHalfWayBetweenTheNearestPoints) {
     EXPECT_NEAR(far.Place.Y, 5.8e9 + 5, 1e-5);
 }
 
+// Pieces of one lane split where other streams cross it, at survey coordinates and turned, lie on one
+// line though their directions differ by the rounding, as does a merge's last piece drawn within the
+// tolerance beside the lane, the bound itself included; one 0.0105 beside it, or crossing it at 1 in
+// 100, does not. Arcs whose circles differ by less than the tolerance lie on one circle. A point past
+// an end, beside a middle or past an arc's end lies at its true distance.
+TEST(CommonCurveGap, PiecesOfOneLaneLieOnOneLineWhereverTheDrawingLies) {
+    for (const PlanePoint o : {PlanePoint{0, 0}, PlanePoint{1e5, 1e5}, PlanePoint{7.5e6, 5.8e6}, PlanePoint{7.5e9, 5.8e9}})
+        for (const double degrees : {0.0, 37.0, 123.0, 311.0}) {
+            SCOPED_TRACE(testing::Message() << o.X << ", " << o.Y << " turned " << degrees);
+            const double t = degrees * kPi / 180, c = std::cos(t), s = std::sin(t);
+            auto at = [&](double x, double y) { return PlanePoint{o.X + x * c - y * s, o.Y + x * s + y * c}; };
+            const double noise = 1e-12 + CoordinateNoise(o.X + 100);
+            const PlanePoint split = at(30, 0);
+            for (const double beside : {0.0, 0.004, 0.01}) {
+                EXPECT_TRUE(LieOnOneLine({at(-60, 0), split}, {at(0, beside), at(60, beside)}, 0.01)) << beside;
+                EXPECT_TRUE(LieOnOneLine({split, at(60, 0)}, {at(0, beside), at(30, beside)}, 0.01)) << beside;
+            }
+            EXPECT_FALSE(LieOnOneLine({at(-60, 0), split}, {at(0, 0.0105), at(60, 0.0105)}, 0.01));
+            EXPECT_FALSE(LieOnOneLine({at(-60, 0), at(60, 0)}, {at(-30, -0.3), at(30, 0.3)}, 0.01));
+            EXPECT_FALSE(LieOnOneLine({split, split}, {at(0, 0), at(60, 0)}, 0.01));  // no line of its own
+            EXPECT_TRUE(LieOnOneCircle(arc(at(0, 10).X, at(0, 10).Y, 10, 0, 1), arc(at(0, 10.003).X, at(0, 10.003).Y, 10.007, 2, 3), 0.01));
+            EXPECT_FALSE(LieOnOneCircle(arc(at(0, 10).X, at(0, 10).Y, 10, 0, 1), arc(at(0, 10).X, at(0, 10).Y, 10.0105, 0, 1), 0.01));
+            EXPECT_NEAR(MeasurePointGap(at(60.008, 0), PlaneSegment{at(0, 0), at(60, 0)}), 0.008, noise);
+            EXPECT_NEAR(MeasurePointGap(at(30, -0.02), PlaneSegment{at(0, 0), at(60, 0)}), 0.02, noise);
+            const PlanePoint centre = at(0, 0);
+            EXPECT_NEAR(MeasurePointGap(at(-0.008, 10), arc(centre.X, centre.Y, 10, t, t + kPi / 2)), 0.008, noise);
+            EXPECT_NEAR(MeasurePointGap(at(7, 7), arc(centre.X, centre.Y, 10, t, t + kPi / 2)), 10 - std::hypot(7, 7), noise);
+        }
+}
+
 }  // namespace

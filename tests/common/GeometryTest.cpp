@@ -143,6 +143,29 @@ TEST(CommonIntersectTouch, AFilletShortOfTheLaneByThePointToleranceTouchesItWher
     EXPECT_EQ(ExtGcrCir2CirIts(&written, 0, 0, 5, 10.011, 0, 5), 0);
 }
 
+// The cut's own touch tolerance, in metres (0.01) and millimetres (10): points that far apart are
+// within it wherever the drawing lies and however it is turned, the bound itself included, and one
+// step past it (a twentieth more) they are not; a line or a circle missing a circle by it touches it.
+TEST(CommonIntersectTouch, TheBoundIsTheSameWhereverTheDrawingLies) {
+    for (const double tolerance : {0.01, 10.0})
+        for (const PlanePoint o : {PlanePoint{0, 0}, PlanePoint{1e5, 1e5}, PlanePoint{7.5e6, 5.8e6}, PlanePoint{7.5e9, 5.8e9}})
+            for (const double degrees : {0.0, 37.0, 90.0, 200.0, 311.0}) {
+                SCOPED_TRACE(testing::Message() << tolerance << " at " << o.X << " turned " << degrees);
+                const PlanePoint p = GetPolarPoint(o, deg(degrees + 90), 30 * tolerance);
+                EXPECT_TRUE(ArePointsWithin(p, GetPolarPoint(p, deg(degrees), tolerance), tolerance));
+                EXPECT_FALSE(ArePointsWithin(p, GetPolarPoint(p, deg(degrees), 1.05 * tolerance), tolerance));
+                EXPECT_FALSE(ArePointsWithin(p, GetPolarPoint(p, deg(degrees + 45), 1.05 * tolerance), tolerance));
+            }
+    PlanePointPair written;
+    EXPECT_EQ(ExtGcrLin2CirIts(&written, -5e4, 0, 5e4, 0, 0, 17760, 17750, 10), 1);
+    EXPECT_NEAR(written.First.Y, 0, 1e-9);  // on the line
+    EXPECT_EQ(ExtGcrLin2CirIts(&written, -5e4, 0, 5e4, 0, 0, 17760.5, 17750, 10), 0);
+    EXPECT_EQ(ExtGcrCir2CirIts(&written, 0, 0, 5000, 10010, 0, 5000, 10), 1);
+    EXPECT_NEAR(written.First.X, 5005, 1e-9);  // half-way across the gap
+    EXPECT_EQ(ExtGcrCir2CirIts(&written, 0, 0, 5000, 10010.5, 0, 5000, 10), 0);
+    EXPECT_EQ(IntersectCircles({{0, 0}, 5000}, {{10010, 0}, 5000}, 10).First.X, 5005);
+}
+
 TEST(CommonIntersectCircles, CrossingTangentApartAndConcentric) {
     PlanePointPair two = IntersectCircles({{0, 0}, 5}, {{8, 0}, 5});
     expectPoint(two.First, 4, 3);

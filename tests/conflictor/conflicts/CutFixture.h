@@ -13,11 +13,39 @@
 #include "conflictor/streams/StreamReading.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace conflictor::test {
 
 constexpr double Pi = std::numbers::pi;
+
+// Figures drawn in their own axes, in metres, turned by `turn` about the base point and drawn in
+// `unit` drawing units per metre: a survey map is neither at the origin nor square to the axes.
+struct Placed {
+    PlanePoint base;
+    double turn = 0;
+    double unit = 1;
+    PlanePoint at(double dx, double dy) const {
+        const double c = std::cos(turn), s = std::sin(turn);
+        return {base.X + unit * (dx * c - dy * s), base.Y + unit * (dx * s + dy * c)};
+    }
+    // Back in the figure's own axes, in metres.
+    PlanePoint local(const PlanePoint& p) const {
+        const double c = std::cos(turn), s = std::sin(turn), x = (p.X - base.X) / unit, y = (p.Y - base.Y) / unit;
+        return {x * c + y * s, -x * s + y * c};
+    }
+    SegmentRecord line(double x1, double y1, double x2, double y2) const {
+        const PlanePoint a = at(x1, y1), b = at(x2, y2);
+        return Line(a.X, a.Y, b.X, b.Y);
+    }
+    // Angles in [0, 2π), as the CAD reports them.
+    SegmentRecord arc(double cx, double cy, double r, double a1, double a2) const {
+        const PlanePoint c = at(cx, cy);
+        auto angle = [&](double a) { return std::fmod(std::fmod(a + turn, 2 * Pi) + 2 * Pi, 2 * Pi); };
+        return Arc(c.X, c.Y, r * unit, angle(a1), angle(a2));
+    }
+};
 
 class CutFixture : public StreamsFixture {
 protected:

@@ -8,6 +8,7 @@
 #include "automation/DrawingProperties.h"
 #include "common/NumberText.h"
 #include "conflictor/conflicts/StaleCut.h"
+#include "conflictor/conflicts/UnmetTouches.h"
 #include "conflictor/streams/StreamShape.h"
 #include "platform/cad/engine/Database.h"
 #include "platform/cad/engine/Entity.h"
@@ -192,23 +193,6 @@ TEST_F(CutTouchTilted, AFilletOnABarelyTiltedPlaneJoinsTheLinesAtItsDrawnEnds) {
         }
 }
 
-// Figures drawn about a base point, as drawn or turned by 180 degrees.
-struct Placed {
-    PlanePoint base;
-    bool turned = false;
-    PlanePoint at(double dx, double dy) const {
-        return turned ? PlanePoint{base.X - dx, base.Y - dy} : PlanePoint{base.X + dx, base.Y + dy};
-    }
-    SegmentRecord line(double x1, double y1, double x2, double y2) const {
-        const PlanePoint a = at(x1, y1), b = at(x2, y2);
-        return Line(a.X, a.Y, b.X, b.Y);
-    }
-    SegmentRecord arc(double cx, double cy, double r, double a1, double a2) const {
-        const PlanePoint c = at(cx, cy);
-        return turned ? Arc(c.X, c.Y, r, a1 + Pi, a2 + Pi) : Arc(c.X, c.Y, r, a1, a2);
-    }
-};
-
 class CutMerge : public CutFixture {
 protected:
     // A lane and a stream merging into it with lines only: a diagonal ending `gap` above the lane at
@@ -229,10 +213,10 @@ TEST_F(CutMerge, ALinesOnlyMergeMeetsTheLaneWhereItComesIn) {
         automation::CadApplication.documents().add();
         ASSERT_TRUE(automation::CheckDocumentOpen(false));
         EnsureStreamLayers();
-        std::vector<Placed> variants = {{o, false}, {{o.X + 1000, o.Y}, true}, {{o.X + 2000, o.Y}, false}};
+        std::vector<Placed> variants = {{o}, {{o.X + 1000, o.Y}, Pi}, {{o.X + 2000, o.Y}}};
         const std::vector<double> gaps = {0, 0, 1e-8};
         for (size_t v = 0; v < variants.size(); ++v) drawLinesOnlyMerge(int(2 * v + 1), variants[v], gaps[v]);
-        const Placed shallow{{o.X + 3000, o.Y}, true};
+        const Placed shallow{{o.X + 3000, o.Y}, Pi};
         draw(QStringLiteral("K7"), {shallow.line(0, 0, 200, 0)});
         draw(QStringLiteral("K8"), {shallow.line(50, -5, 150, 5)});
         draw(QStringLiteral("K9"), {shallow.line(100.05, -50, 100.05, 50)});
@@ -253,43 +237,52 @@ TEST_F(CutMerge, ALinesOnlyMergeMeetsTheLaneWhereItComesIn) {
     }
 }
 
-// Meetings the routines cannot see, far out on the map grid and turned: a lines-only merge whose
-// diagonal stops 0.005 above the lane (their line crossing lies past its end by more than their
-// tolerance), an arc that stops 0.005 above the lane it runs into. Each pair is named with the place;
-// the merge drawn exactly beside them is not; the cut is incomplete and the export refuses.
-TEST_F(CutMerge, AMeetingTheRoutinesCannotSeeIsNamedAndTheCutIsIncomplete) {
-    const Placed p{{7.5e9, 5.8e9}, true};
+// Far out on the map grid and turned: a lines-only merge whose diagonal stops 0.005 above the lane
+// (their line crossing lies past its end by more than the tolerance), an arc that stops 0.005 above the
+// lane it runs into; each end touches, and the pair gets its point there. A stream drawn only along
+// another's lane (on one line with it, never coming onto it) has no place to meet: it is named with
+// what to change there, the cut is incomplete and the export refuses without offering a new cut.
+TEST_F(CutMerge, AnEndShortOfTheLaneTouchesAndAStreamOnlyAlongAnotherIsNamedWithTheMend) {
+    const Placed p{{7.5e9, 5.8e9}, Pi};
     drawLinesOnlyMerge(1, p, 0.005);
-    drawLinesOnlyMerge(3, {{p.base.X, p.base.Y + 500}, true}, 0);
-    const Placed q{{p.base.X, p.base.Y + 1000}, true};
+    const Placed exact{{p.base.X, p.base.Y + 500}, Pi};
+    drawLinesOnlyMerge(3, exact, 0);
+    const Placed q{{p.base.X, p.base.Y + 1000}, Pi};
     draw(QStringLiteral("K5"), {q.line(0, 0, 200, 0)});
     // The circle crosses the lane at 210 degrees; the arc stops 0.005 above it, short of that.
-    draw(QStringLiteral("K6"), {q.arc(80, 10, 20, Pi / 2, Pi + std::asin((10 - 0.005) / 20))});
+    const double end = Pi + std::asin((10 - 0.005) / 20);
+    draw(QStringLiteral("K6"), {q.arc(80, 10, 20, Pi / 2, end)});
+    const Placed r{{p.base.X, p.base.Y + 1500}, Pi};
+    draw(QStringLiteral("K7"), {r.line(0, 0, 200, 0)});
+    draw(QStringLiteral("K8"), {r.line(50, 0, 120, 0)});
     drawn();
     EXPECT_EQ(cut(), CutOutcome::Incomplete);
     EXPECT_FALSE(saidDone());
     const QString said = prompts.messageTexts().join(QLatin1Char('\n'));
     EXPECT_TRUE(said.contains(QStringLiteral("Cięcie nie zostało ukończone"))) << said.toStdString();
-    auto named = [](const QString& pair, const PlanePoint& place) {
-        return pair + QStringLiteral(" (stykają się w pobliżu punktu ") + common::PointText(place) +
-               QStringLiteral(", a punktu kolizji tam nie ma)");
-    };
-    EXPECT_TRUE(said.contains(named(QStringLiteral("K1 i K2"), p.at(100, 0.0025)))) << said.toStdString();
-    EXPECT_EQ(said.count(QStringLiteral("K1 i K2 (")), 1) << said.toStdString();  // each pair once
-    const double endX = 80 + 20 * std::cos(Pi + std::asin((10 - 0.005) / 20));
-    EXPECT_TRUE(said.contains(named(QStringLiteral("K5 i K6"), q.at(endX, 0.0025)))) << said.toStdString();
-    EXPECT_FALSE(said.contains(QStringLiteral("K3 i K4"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("K7 i K8 (stykają się w pobliżu punktu ") + common::PointText(r.at(50, 0)) +
+                              QStringLiteral(", a punktu kolizji tam nie ma)")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(UnmetTouchesAdvice())) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("Sprawdź strumienie w tych miejscach"))) << said.toStdString();
+    for (const char* pair : {"K1 i K2", "K3 i K4", "K5 i K6"}) EXPECT_FALSE(said.contains(QLatin1String(pair))) << pair;
     QList<ConflictMarker> m = markers();
-    ASSERT_EQ(m.size(), 1);
-    EXPECT_EQ(m[0].Stream2, QStringLiteral("K4"));
-    // The export stops on them, and offers no new cut: it would not find them either.
+    ASSERT_EQ(m.size(), 3);
+    // Each where the end comes down, within the tolerance of its foot on the lane.
+    for (const auto& [first, foot] : {std::pair{QStringLiteral("K1"), p.at(100, 0)}, std::pair{QStringLiteral("K3"), exact.at(100, 0)},
+                                      std::pair{QStringLiteral("K5"), q.at(80 + 20 * std::cos(end), 0)}}) {
+        const auto it = std::find_if(m.begin(), m.end(), [&](const ConflictMarker& c) { return c.Stream1 == first; });
+        ASSERT_NE(it, m.end()) << first.toStdString();
+        EXPECT_LE(common::GetDistance(it->Position, foot), 0.0101) << first.toStdString();
+    }
+    // The export stops on the stream drawn along the lane, and offers no new cut: it would not help.
     prompts.clear();
     EXPECT_EQ(ConfirmCutCurrent(QString(), QStringLiteral("Przerwano."), m, true), CutCheck::Stale);
     const QString refused = prompts.messageTexts().join(QLatin1Char('\n'));
     EXPECT_TRUE(refused.startsWith(QStringLiteral(
-        "Przerwano.\nStrumienie stykają się w miejscach, w których nie ma punktów kolizji: K1 i K2 (")))
+        "Przerwano.\nStrumienie stykają się w miejscach, w których nie ma punktów kolizji: K7 i K8 (")))
         << refused.toStdString();
-    EXPECT_TRUE(refused.contains(QStringLiteral("K5 i K6 ("))) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(UnmetTouchesAdvice())) << refused.toStdString();
     EXPECT_FALSE(refused.contains(QStringLiteral("Czy wykonać cięcie teraz?"))) << refused.toStdString();
 }
 

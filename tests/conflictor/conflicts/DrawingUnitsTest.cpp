@@ -394,5 +394,31 @@ TEST_F(CutFixture, AStreamRunningBesideALaneIsNamedWithItsPlaceWhereverTheMapLie
     }
 }
 
+// The same run drawn 0.0095 m beside the lane, within the touch tolerance, is one lane in either unit:
+// the cut asks nothing of "SKALA" and meets the two once, where K10 comes onto the lane.
+TEST_F(CutFixture, AStreamRunningOnWithinTheToleranceOfALaneIsOnItInEitherUnit) {
+    for (const Placed p : {Placed{{0, 0}}, Placed{{7.5e6, 5.8e6}, 37 * Pi / 180},
+                           Placed{{7.5e9, 5.8e9}, 311 * Pi / 180, 1000}, Placed{{0, 0}, 123 * Pi / 180, 1000}}) {
+        SCOPED_TRACE(p.unit);
+        freshDrawing();
+        automation::CadDocument.setVariable(QStringLiteral("INSUNITS"), p.unit == 1 ? 6 : 4);
+        automation::SetDrawingProperty(QStringLiteral("SKALA"), QString::number(int(p.unit)));
+        draw(QStringLiteral("K10"), {p.line(20, -30, 40, 0.0095), p.line(40, 0.0095, 90, 0.0095)});
+        draw(QStringLiteral("K2"), {p.line(0, 0, 100, 0)});
+        drawn();
+        int opened = 0;
+        OpenScaleSettings = [&](int) { return ++opened > 0; };
+        prompts.clear();
+        EXPECT_EQ(cut(), CutOutcome::Done) << prompts.messageTexts().join(QLatin1Char('|')).toStdString();
+        OpenScaleSettings = nullptr;
+        EXPECT_EQ(opened, 0);
+        const QList<ConflictMarker> m = markers();
+        ASSERT_EQ(m.size(), 1);
+        const PlanePoint l = p.local(m[0].Position);
+        EXPECT_NEAR(l.X, 39.994, 0.011);
+        EXPECT_NEAR(l.Y, 0, 0.011);
+    }
+}
+
 }  // namespace
 }  // namespace conflictor::test

@@ -80,13 +80,51 @@ TEST_F(MarkerStep, MarkerSizeFollowsScaleAndSetting) {
 
 TEST(SegmentCrossings, BothCandidatesCountAndEndsTouch) {
     // Line through an arc twice, arc through arc twice, arcs touching at one end, parallel lines.
-    EXPECT_EQ(FindSegmentCrossings(Line(-100, 25, 100, 25), Arc(0, 0, 50, 0, Pi)).size(), 2u);
-    EXPECT_EQ(FindSegmentCrossings(Arc(0, 0, 50, 0, Pi), Line(-100, 25, 100, 25)).size(), 2u);
-    EXPECT_EQ(FindSegmentCrossings(Arc(0, 0, 50, 0, Pi), Arc(0, 60, 50, Pi, 2 * Pi)).size(), 2u);
-    EXPECT_EQ(FindSegmentCrossings(Arc(0, 0, 50, 0, Pi / 6), Line(-100, 25, 100, 25)).size(), 1u);
-    EXPECT_EQ(FindSegmentCrossings(Line(0, 0, 10, 0), Line(10, 0, 10, 10)).size(), 1u);
-    EXPECT_TRUE(FindSegmentCrossings(Line(0, 0, 10, 0), Line(0, 1, 10, 1)).empty());
-    EXPECT_TRUE(FindSegmentCrossings(Line(0, 0, 10, 0), Line(11, -5, 11, 5)).empty());
+    EXPECT_EQ(FindSegmentCrossings(Line(-100, 25, 100, 25), Arc(0, 0, 50, 0, Pi), common::TouchTolerance).size(), 2u);
+    EXPECT_EQ(FindSegmentCrossings(Arc(0, 0, 50, 0, Pi), Line(-100, 25, 100, 25), common::TouchTolerance).size(), 2u);
+    EXPECT_EQ(FindSegmentCrossings(Arc(0, 0, 50, 0, Pi), Arc(0, 60, 50, Pi, 2 * Pi), common::TouchTolerance).size(), 2u);
+    EXPECT_EQ(FindSegmentCrossings(Arc(0, 0, 50, 0, Pi / 6), Line(-100, 25, 100, 25), common::TouchTolerance).size(), 1u);
+    EXPECT_EQ(FindSegmentCrossings(Line(0, 0, 10, 0), Line(10, 0, 10, 10), common::TouchTolerance).size(), 1u);
+    EXPECT_TRUE(FindSegmentCrossings(Line(0, 0, 10, 0), Line(0, 1, 10, 1), common::TouchTolerance).empty());
+    EXPECT_TRUE(FindSegmentCrossings(Line(0, 0, 10, 0), Line(11, -5, 11, 5), common::TouchTolerance).empty());
+}
+
+// Two streams on one lane, split by a third crossing it, at survey coordinates and turned: their pieces
+// lie on one line and do not cross along it, wherever the rounding turns them; a stream crossing the
+// lane meets each. In millimetres the same within ten units.
+TEST(SegmentCrossings, PiecesOnOneLaneDoNotCrossAlongIt) {
+    for (const double unit : {1.0, 1000.0})
+        for (const PlanePoint o : {PlanePoint{0, 0}, PlanePoint{1e5, 1e5}, PlanePoint{7.5e6, 5.8e6}})
+            for (const double degrees : {0.0, 37.0, 123.0, 200.0}) {
+                SCOPED_TRACE(testing::Message() << unit << " at " << o.X << " turned " << degrees);
+                const Placed p{{o.X * unit, o.Y * unit}, degrees * Pi / 180, unit};
+                const double touch = common::TouchTolerance * unit;
+                // The lane split at 30 by a crossing stream, the merge's last piece 0.004 beside it split
+                // at 30.002; computed at the map grid's rounding.
+                const SegmentRecord lane = p.line(0, 0, 30, 0), laneOn = p.line(30, 0, 60, 0);
+                const SegmentRecord merge = p.line(0, 0.004, 30.002, 0.004), mergeOn = p.line(30.002, 0.004, 60, 0.004);
+                for (const auto& [a, b] : {std::pair{lane, merge}, std::pair{lane, mergeOn}, std::pair{laneOn, merge},
+                                           std::pair{laneOn, mergeOn}})
+                    EXPECT_TRUE(FindSegmentCrossings(a, b, touch).empty());
+                EXPECT_EQ(FindSegmentCrossings(lane, p.line(20, -8, 20, 8), touch).size(), 1u);
+                EXPECT_EQ(FindSegmentCrossings(p.arc(0, 10, 10, Pi, 1.5 * Pi), p.arc(0, 10.003, 10, 1.4 * Pi, 1.7 * Pi), touch).size(), 0u);
+            }
+}
+
+// Of two ends equally near a place (the two ends of a gap, the place half-way), the first component's,
+// wherever the drawing lies; a nearer one wins, and none past the tolerance is taken.
+TEST(SegmentCrossings, TheEndNearestThePlaceTheFirstOfTwoEquallyNear) {
+    auto same = [](const PlanePoint& x, const PlanePoint& y) { return x.X == y.X && x.Y == y.Y; };
+    for (const PlanePoint o : {PlanePoint{0, 0}, PlanePoint{7.5e6, 5.8e6}})
+        for (const double degrees : {0.0, 37.0, 200.0}) {
+            SCOPED_TRACE(testing::Message() << o.X << " turned " << degrees);
+            const Placed p{o, degrees * Pi / 180};
+            const SegmentRecord a = p.line(0, 10, 0, 0.004), b = p.line(0, -0.004, 10, -0.004);
+            EXPECT_TRUE(same(AtComponentEnd(p.at(0, 0), a, b, 0.01), a.EndPoint));
+            EXPECT_TRUE(same(AtComponentEnd(p.at(0, 0), b, a, 0.01), b.StartPoint));
+            EXPECT_TRUE(same(AtComponentEnd(p.at(0, -0.001), a, b, 0.01), b.StartPoint));
+            EXPECT_TRUE(same(AtComponentEnd(p.at(0, 0.02), a, b, 0.01), p.at(0, 0.02)));
+        }
 }
 
 class LegendTest : public CutFixture {};

@@ -177,14 +177,14 @@ TEST_F(StreamShapeHeadless, AnArcOfRadiusZeroOrBelowIsNamed) {
     }
 }
 
-// K1 east in `components` lines of 1 m, K2 and K3 across it inside its 11th and 21st.
+// K1 east in `components` lines of 1 m, K2 across it at `across` (inside its 11th), K3 inside its 21st.
 class ManyComponents : public StreamShapeHeadless {
 protected:
-    void drawMany(int components) {
+    void drawMany(int components, double across = 10.5) {
         std::vector<SegmentRecord> lines;
         for (int k = 0; k < components; ++k) lines.push_back(Line(k, 0, k + 1, 0));
         draw(QStringLiteral("K1"), lines);
-        draw(QStringLiteral("K2"), {Line(10.5, -20, 10.5, 20)});
+        draw(QStringLiteral("K2"), {Line(across, -20, across, 20)});
         draw(QStringLiteral("K3"), {Line(20.5, -20, 20.5, 20)});
         drawn();
         storeStreamData({{QStringLiteral("K1"), 1, QStringLiteral("1")},
@@ -230,6 +230,15 @@ TEST_F(ManyComponents, ACutThatSplitsAStreamToExactlyAHundredIsDone) {
     const Run r = runTool(QStringLiteral("100"), false);
     EXPECT_EQ(r.exit, 0) << r.said.toStdString();
     EXPECT_TRUE(r.written());
+}
+
+// K2 crosses 0.004 m past the end of K1's 10th component: within the touch tolerance of that end it
+// splits nothing, so 99 components and K3's one split make 100, and the cut is done.
+TEST_F(ManyComponents, ACrossingWithinTheToleranceOfAnEndAddsNoComponent) {
+    drawMany(99, 10.004);
+    ASSERT_EQ(cut(), CutOutcome::Done) << prompts.messageTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(componentsInDrawing(QStringLiteral("K1")), 100);
+    EXPECT_EQ(markers().size(), 2);
 }
 
 }  // namespace

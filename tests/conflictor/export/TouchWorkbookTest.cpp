@@ -7,6 +7,7 @@
 #include "automation/DrawingProperties.h"
 
 #include <cmath>
+#include <functional>
 
 namespace conflictor::test {
 namespace {
@@ -67,6 +68,97 @@ TEST_F(TouchWorkbook, AMergeAtATangentGivesOneWorkbookInEveryVariant) {
                 }
                 EXPECT_EQ(difference(values, first), QString());
             }
+}
+
+// Ends a gap short of another stream, the gap true distance in metres: a line square to a lane and one at
+// 35 degrees to it, a line square to an arc, an arc coming down onto a lane's middle. Within the touch
+// tolerance (0.01 m, the bound itself included) each end touches and gives one point by the end; one
+// step past it (0.0105 m) none, and nothing is refused. The same in metres and in millimetres, at the
+// origin and on the map grid, turned: the same points and the same workbook, cell for cell.
+TEST_F(TouchWorkbook, AnEndWithinTheToleranceTouchesByOneRuleInEitherUnit) {
+    const std::vector<double> gaps = {0.0005, 0.0051, 0.008, 0.0095, 0.01, 0.0105};
+    const double slant = 35 * Pi / 180;
+    // Each figure draws the other stream, ending `g` from the first, which is drawn by `first`.
+    struct Figure {
+        std::function<SegmentRecord(const Placed&)> first;
+        std::function<std::vector<SegmentRecord>(const Placed&, double)> other;
+    };
+    const std::vector<Figure> figures = {
+        {[](const Placed& p) { return p.line(-50, 0, 50, 0); },
+         [](const Placed& p, double g) { return std::vector{p.line(0, 40, 0, g)}; }},
+        {[](const Placed& p) { return p.line(-50, 0, 50, 0); },
+         [&](const Placed& p, double g) {
+             return std::vector{p.line(-40 * std::cos(slant), g + 40 * std::sin(slant), 0, g)};
+         }},
+        {[](const Placed& p) { return p.arc(0, 0, 20, 0.25 * Pi, 0.75 * Pi); },
+         [](const Placed& p, double g) { return std::vector{p.line(0, 50, 0, 20 + g)}; }},
+        {[](const Placed& p) { return p.line(-50, 0, 50, 0); },
+         [](const Placed& p, double g) {
+             return std::vector{p.arc(8, 10, 20, 0.5 * Pi, Pi + std::asin((10 - g) / 20))};
+         }},
+    };
+    QStringList firstPoints, firstWorkbook;
+    for (const double unit : {1.0, 1000.0}) {
+        std::vector<PlanePoint> places = {{0, 0}, {1e5, 1e5}, {7.5e6, 5.8e6}};
+        if (unit > 1) places.push_back({7.5e9, 5.8e9});
+        for (const PlanePoint& o : places)
+            for (const double degrees : {0, 37, 200, 311}) {
+                SCOPED_TRACE(testing::Message()
+                             << "unit " << unit << " at " << o.X << ", " << o.Y << " turned " << degrees);
+                TearDown();
+                SetUp();
+                automation::SetDrawingProperty(QStringLiteral("SKALA"), QString::number(unit));
+                QList<StreamData> data;
+                std::vector<Placed> drawnAt;  // per pair: its figure's placement
+                std::vector<PlanePoint> ends;  // per pair: where the other stream ends, in its figure's axes
+                for (size_t f = 0; f < figures.size(); ++f)
+                    for (size_t k = 0; k < gaps.size(); ++k) {
+                        const Placed p{o, degrees * Pi / 180, unit};
+                        const Placed here{p.at(300.0 * double(drawnAt.size()), 0), p.turn, unit};
+                        const int n = 2 * int(drawnAt.size()) + 1;
+                        draw(QStringLiteral("K%1").arg(n), {figures[f].first(here)});
+                        draw(QStringLiteral("K%1").arg(n + 1), figures[f].other(here, gaps[k]));
+                        data.append({{QStringLiteral("K%1").arg(n), 1, QStringLiteral("1")},
+                                     {QStringLiteral("K%1").arg(n + 1), 2, QStringLiteral("2")}});
+                        drawnAt.push_back(here);
+                        ends.push_back(figures[f].other(Placed{}, gaps[k]).back().EndPoint);
+                    }
+                drawn();
+                storeStreamData(data);
+                ASSERT_EQ(cut(), CutOutcome::Done) << prompts.messageTexts().join(QLatin1Char('|')).toStdString();
+                ASSERT_TRUE(saidDone()) << prompts.messageTexts().join(QLatin1Char('|')).toStdString();
+                // Each pair's points where the other stream ends, in its figure's axes, to a tenth of a millimetre.
+                QStringList points;
+                for (const ConflictMarker& m : ReadConflictMarkers()) {
+                    const size_t v = size_t(m.Stream1.mid(1).toInt() - 1) / 2;
+                    const PlanePoint l = drawnAt[v].local(m.Position);
+                    EXPECT_LE(common::GetDistance(l, ends[v]), 0.01 + 1e-6) << v;
+                    points << QStringLiteral("%1 %2 %3 (%4; %5)")
+                                  .arg(m.Kind)
+                                  .arg(m.Stream1, m.Stream2)
+                                  .arg(std::round(l.X * 1e4) / 1e4 + 0.0, 0, 'f', 4)
+                                  .arg(std::round(l.Y * 1e4) / 1e4 + 0.0, 0, 'f', 4);
+                }
+                points.sort();
+                prompts.clear();
+                const QString path = exportTo();
+                ASSERT_FALSE(path.isEmpty()) << prompts.messageTexts().join(QLatin1Char('|')).toStdString();
+                const QStringList values = WorkbookValues(path);
+                if (firstPoints.isEmpty()) {
+                    // One point for each pair whose gap is within the tolerance, none past it.
+                    for (size_t v = 0; v < drawnAt.size(); ++v) {
+                        const QString pair = QStringLiteral(" K%1 K%2 ").arg(2 * v + 1).arg(2 * v + 2);
+                        EXPECT_EQ(points.filter(pair).size(), gaps[v % gaps.size()] <= 0.01 ? 1 : 0)
+                            << v << '\n' << points.join('\n').toStdString();
+                    }
+                    firstPoints = points;
+                    firstWorkbook = values;
+                    continue;
+                }
+                EXPECT_EQ(points, firstPoints);
+                EXPECT_EQ(values, firstWorkbook);
+            }
+    }
 }
 
 }  // namespace

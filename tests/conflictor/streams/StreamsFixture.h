@@ -43,6 +43,7 @@ inline void ResetStreamState() {
     SharedStreamNames.clear();
     IntersectionNumber = QStringLiteral("12");
     DrawingScaleFactor = 0.001;
+    automation::DrawingScale = 1;
     StreamAttributeBlockHandle.clear();
     ForgetComponentNumbers();
     DrawingFormatVersion = 0;
