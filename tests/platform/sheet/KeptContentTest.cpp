@@ -6,6 +6,7 @@
 #include "platform/sheet/Package.h"
 
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -91,6 +92,11 @@ TEST(SheetDefinedNames, AChainOfNamesGoesAsDeepAsTheEvaluationPath) {
         s.range("A3").setFormula(QStringLiteral("=Dalej_1"));
         s.range("A4").setFormula(QStringLiteral("=INDIRECT(\"Dalej_1\")"));
         s.range("A5").setFormula(QStringLiteral("=1+Dlugi_1"));  // the name past another node
+        // Dlugi_1200 is within the path as used here, and past it through Dlugi_1, whichever comes first.
+        s.range("A6").setFormula(QStringLiteral("=Dlugi_1200+IFERROR(Dlugi_1,100)"));
+        s.range("A7").setFormula(QStringLiteral("=IFERROR(Dlugi_1,100)+Dlugi_1200"));
+        EXPECT_EQ(s.range("A6").value(), Value(107.0));
+        EXPECT_EQ(s.range("A7").value(), Value(107.0));
         EXPECT_EQ(s.range("A1").value(), Value(14.0));
         EXPECT_EQ(s.range("A2").value(), Value(7.0));
         EXPECT_EQ(s.range("A3").value(), Value(7.0));
@@ -110,6 +116,28 @@ TEST(SheetDefinedNames, AChainOfNamesGoesAsDeepAsTheEvaluationPath) {
     }
     EXPECT_FALSE(s.cell(5, 1)->formula);
     EXPECT_TRUE(s.cell(5, 1)->kept);
+}
+
+// Names that each use the next one twice, thirty levels deep, are computed at once: each name once
+// for the formula using it. A name is computed for the cell that uses it: one ending in a relative
+// reference gives each cell its own.
+TEST(SheetDefinedNames, NamesUsingTheNextTwiceAreComputedOncePerFormula) {
+    Application app;
+    Workbook& b = app.workbooks().add();
+    Worksheet& s = b.worksheets(1);
+    for (int i = 0; i < 30; ++i)
+        b.names().push_back({QStringLiteral("d_%1").arg(i), -1, QStringLiteral("d_%1+d_%1").arg(i + 1), {}});
+    b.names().push_back({QStringLiteral("d_30"), -1, QStringLiteral("Arkusz1!$B1"), {}});
+    s.range("B1").setValue(1.0);
+    s.range("B2").setValue(3.0);
+    QElapsedTimer t;
+    t.start();
+    s.range("A1").setFormula(QStringLiteral("=d_0"));
+    s.range("A2").setFormula(QStringLiteral("=d_0"));
+    b.calculate();
+    EXPECT_LT(t.elapsed(), 500);
+    EXPECT_EQ(s.range("A1").value(), Value(1073741824.0));
+    EXPECT_EQ(s.range("A2").value(), Value(3221225472.0));
 }
 
 TEST(SheetDefinedNames, FileFormulasUsingNamesAreComputed) {
