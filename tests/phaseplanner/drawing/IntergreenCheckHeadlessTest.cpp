@@ -635,6 +635,9 @@ TEST(PhaseplannerHeadlessCheck, AMergedOrSpilledReadCellRefusesTheWorkbook) {
         // The last group's phases (T10) merged with the row below the list, which is read as its end.
         {[&] { return mergeAsScript(book, {QStringLiteral("T10:T11")}); },
          head + QStringLiteral("T10:T11") + merged + QStringLiteral("zestawy faz)")},
+        // K2's group text (P9) emptied by a merge with K1's: never "an empty field".
+        {[&] { return mergeAsScript(book, {QStringLiteral("P8:P9")}); },
+         head + QStringLiteral("P8:P9") + merged + QStringLiteral("wykaz grup)")},
         // An array typed above the matrix spills into column E: P1 -> K2 holds the array's cached 7.
         {[&] {
              RewriteCell(book, 2, 5, 5, 0);
