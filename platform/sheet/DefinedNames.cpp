@@ -1,6 +1,6 @@
-// A workbook's defined names found by their text and read as formulas: by a walk over them all, or
-// through an index while a calculation runs, where every formula may look up every name of a long
-// chain, each found once.
+// A workbook's defined names found by their text and read as formulas, through an index by their
+// text: a calculation keeps one while it runs, where every formula may look up every name of a long
+// chain, and finds each name once; a look-up outside one makes an index for itself.
 #include "platform/sheet/Workbook.h"
 
 #include "platform/sheet/Errors.h"
@@ -11,9 +11,9 @@
 namespace sheet {
 
 std::shared_ptr<const Formula> Workbook::namedFormula(const QString& name, const Worksheet& host) {
+    const NameIndexScope indexed(*this);
     const std::pair<QString, int> key{name, host.index() - 1};
-    if (nameIndexed_)
-        if (auto it = resolvedNames_.constFind(key); it != resolvedNames_.cend()) return *it;
+    if (auto it = resolvedNames_.constFind(key); it != resolvedNames_.cend()) return *it;
     std::shared_ptr<const Formula> f;
     if (const DefinedName* found = findName(name, key.second)) {
         if (auto it = nameCache_.constFind(found->refersTo); it != nameCache_.constEnd()) {
@@ -34,38 +34,30 @@ std::shared_ptr<const Formula> Workbook::namedFormula(const QString& name, const
             nameCache_.insert(found->refersTo, f);
         }
     }
-    if (nameIndexed_) resolvedNames_.insert(key, f);
+    resolvedNames_.insert(key, f);
     return f;
 }
 
 const DefinedName* Workbook::findName(const QString& name, int localSheet) const {
     // The sheet's own name first, then the workbook's (the last of that text).
     const DefinedName* found = nullptr;
-    auto take = [&](const DefinedName& n) {
-        if (n.name.compare(name, Qt::CaseInsensitive) != 0) return false;
-        if (n.localSheet == localSheet) {
-            found = &n;
-            return true;
-        }
+    auto it = nameIndex_.constFind(name.toCaseFolded());
+    if (it == nameIndex_.cend()) return nullptr;
+    for (quint32 k : *it) {
+        const DefinedName& n = names_[k];
+        if (n.name.compare(name, Qt::CaseInsensitive) != 0) continue;
+        if (n.localSheet == localSheet) return &n;
         if (n.localSheet < 0) found = &n;
-        return false;
-    };
-    if (!nameIndexed_) {
-        for (const DefinedName& n : names_)
-            if (take(n)) break;
-    } else if (auto it = nameIndex_.constFind(name.toCaseFolded()); it != nameIndex_.cend()) {
-        for (quint32 k : *it)
-            if (take(names_[k])) break;
     }
     return found;
 }
 
-bool Workbook::definesName(const QString& name) const {
-    auto same = [&](const DefinedName& d) { return d.name.compare(name, Qt::CaseInsensitive) == 0; };
-    if (!nameIndexed_) return std::any_of(names_.begin(), names_.end(), same);
+bool Workbook::definesName(const QString& name) {
+    const NameIndexScope indexed(*this);
     auto it = nameIndex_.constFind(name.toCaseFolded());
-    return it != nameIndex_.cend() &&
-           std::any_of(it->begin(), it->end(), [&](quint32 k) { return same(names_[k]); });
+    return it != nameIndex_.cend() && std::any_of(it->begin(), it->end(), [&](quint32 k) {
+               return names_[k].name.compare(name, Qt::CaseInsensitive) == 0;
+           });
 }
 
 Workbook::NameIndexScope::NameIndexScope(Workbook& book) : book_(book), built_(!book.nameIndexed_) {

@@ -85,9 +85,9 @@ public:
     // name first, then the workbook's. nullptr for an unknown name or a text we cannot read.
     std::shared_ptr<const Formula> namedFormula(const QString& name, const Worksheet& host);
     // Whether the workbook or any of its sheets defines a name of this text.
-    bool definesName(const QString& name) const;
-    // While one lives the names are found through an index by their text, not by a walk over them
-    // all: for a calculation or the reading of a file's formulas, during which they do not change
+    bool definesName(const QString& name);
+    // While one lives the names are found through an index by their text made once, each read once:
+    // for a calculation or the reading of a file's formulas, during which they do not change
     // (layer-internal). An inner scope uses the outer one's index.
     class NameIndexScope {
     public:
@@ -161,11 +161,12 @@ private:
     QHash<QString, QByteArray> richStrings_;
     QHash<QString, std::shared_ptr<const Formula>> r1c1Cache_;
     QHash<QString, std::shared_ptr<const Formula>> nameCache_;  // by the name's text
-    // The positions in `names_` of each name's case-folded text, in order, while a NameIndexScope lives.
+    // The positions in `names_` of each name's case-folded text, in order, and the names read, by
+    // text and sheet, while a NameIndexScope lives.
     QHash<QString, std::vector<quint32>> nameIndex_;
-    QHash<std::pair<QString, int>, std::shared_ptr<const Formula>> resolvedNames_;  // by text and sheet
+    QHash<std::pair<QString, int>, std::shared_ptr<const Formula>> resolvedNames_;
     bool nameIndexed_ = false;
-    const DefinedName* findName(const QString& name, int localSheet) const;
+    const DefinedName* findName(const QString& name, int localSheet) const;  // within a scope
     std::unique_ptr<Package> package_;
 
     // A cell's dependants: a list threaded through one pool of links (freed links reused).

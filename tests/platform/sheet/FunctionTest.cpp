@@ -234,11 +234,11 @@ TEST_F(SheetFunctions, AnIndirectChainOfLearnedAddressesIsComputedInOneCalculati
     ws->range("AA1").setFormula(QStringLiteral("=INDIRECT(\"AA\"&INDIRECT(\"AB1\"))"));
     ws->range("AB1").setFormula(QStringLiteral("=1+1"));
     ws->range("AC1").setFormula(QStringLiteral("=1+1"));
-    ws->range("AA2").setValue(7.0);
+    ws->range("AA2").setFormula(QStringLiteral("=6+1"));
     ws->range("AA5").setFormula(QStringLiteral("=AA1+Z1"));
     ws->range("Y2").setFormula(QStringLiteral("=siedem*10"));  // no INDIRECT of its own
     ws->range("AB2").setFormula(QStringLiteral("=3+4"));
-    for (const char* stale : {"AB1", "AC1", "AB2"})
+    for (const char* stale : {"AB1", "AC1", "AB2", "AA2"})
         ws->cell(ws->range(stale).row(), ws->range(stale).column())->value = Value(5.0);
     book->calculate();
     EXPECT_EQ(ws->range("Z1").value(), Value(9.0));

@@ -38,6 +38,11 @@ TEST(SheetDefinedNames, NamesInFormulasEvaluateAndFollowTheirCells) {
         {QStringLiteral("Przysp"), 1, QStringLiteral("Arkusz1!$X$9*10"), {}});  // sheet 2's own
     b.names().push_back({QStringLiteral("Petla"), -1, QStringLiteral("Petla+1"), {}});
     b.names().push_back({QStringLiteral("Pas"), -1, QStringLiteral("Arkusz1!$X$9:$X$10"), {}});
+    b.names().push_back({QStringLiteral("Tylko1"), 0, QStringLiteral("5"), {}});  // sheet 1's own
+    s1.range("A6").setFormula(QStringLiteral("=Tylko1"));
+    s2.range("A6").setFormula(QStringLiteral("=Tylko1"));
+    EXPECT_EQ(s1.range("A6").value(), Value(5.0));
+    EXPECT_EQ(s2.range("A6").value(), Value(ErrorCode::Name));
     s1.range("A1").setFormula(QStringLiteral("=zolty*2"));
     s1.range("A2").setFormula(QStringLiteral("=Przysp"));
     s2.range("A2").setFormula(QStringLiteral("=Przysp"));
@@ -134,10 +139,18 @@ TEST(SheetDefinedNames, NamesUsingTheNextTwiceAreComputedOncePerFormula) {
     t.start();
     s.range("A1").setFormula(QStringLiteral("=d_0"));
     s.range("A2").setFormula(QStringLiteral("=d_0"));
-    b.calculate();
-    EXPECT_LT(t.elapsed(), 500);
     EXPECT_EQ(s.range("A1").value(), Value(1073741824.0));
     EXPECT_EQ(s.range("A2").value(), Value(3221225472.0));
+    // Opened from a file, the formulas are computed, not kept with the file's values.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("d.xlsx"));
+    s.cell(1, 1)->value = Value(0.0);
+    b.saveAs(file);
+    Application other;
+    Worksheet& opened = other.workbooks().open(file).worksheets(1);
+    EXPECT_LT(t.elapsed(), 500);
+    EXPECT_FALSE(opened.cell(1, 1)->kept);
+    EXPECT_EQ(opened.range("A1").value(), Value(1073741824.0));
 }
 
 TEST(SheetDefinedNames, FileFormulasUsingNamesAreComputed) {
