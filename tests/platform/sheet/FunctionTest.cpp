@@ -5,6 +5,7 @@
 #include "platform/sheet/CellStore.h"
 
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 
 using namespace sheet;
 
@@ -202,6 +203,25 @@ TEST_F(SheetFunctions, AnIndirectChainIsComputedWhateverItsLength) {
     book->calculate();
     EXPECT_EQ(ws->range("U1").value(), Value(ErrorCode::Ref));
     EXPECT_TRUE(ws->cell(1, 21)->circular);
+}
+
+// Sums of INDIRECT over many formulas cost what they read: each formula read is learned once, so a
+// calculation of 20 of them over 40,000 formulas takes a fraction of a second, not a search of what
+// was read before at each cell read.
+TEST_F(SheetFunctions, SumsOfIndirectOverManyFormulasAreComputedInLinearTime) {
+    constexpr int cells = 40000;
+    for (int row = 1; row <= cells; ++row) ws->cells(row, 27).setFormula(QStringLiteral("=%1*2").arg(row));
+    for (int row = 1; row <= 20; ++row)
+        ws->cells(row, 28).setFormula(QStringLiteral("=SUM(INDIRECT(\"AA1:AA%1\"))").arg(cells));
+    for (int row = 1; row <= cells; ++row) ws->cell(row, 27)->value = Value(0.0);  // as a stale file holds
+    QElapsedTimer t;
+    t.start();
+    book->calculate();
+    EXPECT_LT(t.elapsed(), 1000);
+    for (int row : {1, 20}) {
+        EXPECT_EQ(ws->cells(row, 28).value(), Value(double(cells) * (cells + 1))) << row;
+        EXPECT_FALSE(ws->cell(row, 28)->uncomputed) << row;
+    }
 }
 
 // Addresses that INDIRECT learns only as the cells naming them are computed: row k reads the row its
