@@ -39,6 +39,11 @@ TEST(SheetDefinedNames, NamesInFormulasEvaluateAndFollowTheirCells) {
     b.names().push_back({QStringLiteral("Petla"), -1, QStringLiteral("Petla+1"), {}});
     b.names().push_back({QStringLiteral("Pas"), -1, QStringLiteral("Arkusz1!$X$9:$X$10"), {}});
     b.names().push_back({QStringLiteral("Tylko1"), 0, QStringLiteral("5"), {}});  // sheet 1's own
+    // Relative parts are offsets from the cell using the name: one column right of it.
+    b.names().push_back({QStringLiteral("Obok"), -1, QStringLiteral("Arkusz1!B1"), {}});
+    s1.range("D7").setValue(9.0);
+    s1.range("C7").setFormula(QStringLiteral("=Obok"));
+    EXPECT_EQ(s1.range("C7").value(), Value(9.0));
     s1.range("A6").setFormula(QStringLiteral("=Tylko1"));
     s2.range("A6").setFormula(QStringLiteral("=Tylko1"));
     EXPECT_EQ(s1.range("A6").value(), Value(5.0));
@@ -49,6 +54,7 @@ TEST(SheetDefinedNames, NamesInFormulasEvaluateAndFollowTheirCells) {
     s1.range("A3").setFormula(QStringLiteral("=Brak+1"));
     s1.range("A4").setFormula(QStringLiteral("=Petla"));
     s1.range("A5").setFormula(QStringLiteral("=SUM(Pas)"));
+    s1.range("A7").setFormula(QStringLiteral("=Tylko1+X10"));  // a reference after the name
     EXPECT_EQ(s1.range("A1").value(), Value(6.0));
     EXPECT_EQ(s1.range("A2").value(), Value(2.5));
     EXPECT_EQ(s2.range("A2").value(), Value(30.0));
@@ -60,6 +66,9 @@ TEST(SheetDefinedNames, NamesInFormulasEvaluateAndFollowTheirCells) {
     EXPECT_EQ(s1.range("A1").value(), Value(8.0));
     EXPECT_EQ(s2.range("A2").value(), Value(40.0));
     EXPECT_EQ(s1.range("A5").value(), Value(6.5));
+    // as are the references after a name in the same formula.
+    s1.range("X10").setValue(1.5);
+    EXPECT_EQ(s1.range("A7").value(), Value(6.5));
     // A column inserted before the named cell moves the name and keeps the results.
     s1.range("B1").entireColumn().insert(xlShiftToRight);
     EXPECT_EQ(b.names()[0].refersTo, "Arkusz1!$Y$9");
