@@ -2,6 +2,7 @@
 #include "automation/WorkbookGroups.h"
 
 #include "common/TextHelpers.h"
+#include "platform/sheet/Address.h"
 #include "platform/sheet/Range.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/sheet/Worksheet.h"
@@ -54,6 +55,17 @@ int DetectWorkbookLayout(const sheet::Workbook& workbook) {
     return WorkbookNewLayout ? 7 : 6;
 }
 
+QString MergedReadCellsMessage(const sheet::Worksheet& ws, const sheet::Rect& merged, const QString& what) {
+    return common::Tlumacz(QStringLiteral("Błąd w danych arkusza Excel!")) + QLatin1Char('\n') +
+           common::Tlumacz(QStringLiteral("Komórki %1 arkusza \"%2\" są scalone, a program czyta z nich dane "
+                                          "(%3): wartość scalonego zakresu ma tylko jego pierwsza komórka, "
+                                          "pozostałe są puste."))
+               .arg(sheet::rectAddress(merged, false), common::ShortForMessage(ws.name()), what) +
+           QLatin1Char('\n') +
+           common::Tlumacz(
+               QStringLiteral("Wpisz wartość w każdą z tych komórek albo wyeksportuj skoroszyt ponownie."));
+}
+
 int ReadGroupHeadList(sheet::Worksheet& worksheet, int& column, bool quiet, const QString& messageTitle,
                       const sheet::Workbook& workbook) {
     WorkbookHeaderRow = DetectWorkbookLayout(workbook);
@@ -82,14 +94,18 @@ int ReadGroupHeadList(sheet::Worksheet& worksheet, int& column, bool quiet, cons
     GroupHeadTexts = QStringList(count);
     column += 1;
     for (int i = 0; i < count; ++i) {
-        const QString text = worksheet.cells(header + 1 + i, column).value().toString();
+        const int row = header + 1 + i;
+        const QString text = worksheet.cells(row, column).value().toString();
         if (text.trimmed().isEmpty()) {
             if (!quiet) {
-                ui::MsgBox(common::Tlumacz(QStringLiteral("Błąd w danych arkusza Excel!")) +
-                               QLatin1Char('\n') +
-                               common::Tlumacz(
-                                   QStringLiteral("Puste pole w kolumnie \"Wykaz grupa - sygnalizator\"!")),
-                           ui::OkOnly | ui::Critical, messageTitle);
+                QString message =
+                    common::Tlumacz(QStringLiteral("Błąd w danych arkusza Excel!")) + QLatin1Char('\n') +
+                    common::Tlumacz(QStringLiteral("Puste pole w kolumnie \"Wykaz grupa - sygnalizator\"!"));
+                for (const sheet::Rect& m : worksheet.merges())
+                    if (m.contains(row, column) && (m.row1 != row || m.col1 != column))
+                        message = MergedReadCellsMessage(worksheet, m,
+                                                         common::Tlumacz(QStringLiteral("wykaz grup")));
+                ui::MsgBox(message, ui::OkOnly | ui::Critical, messageTitle);
             }
             return 0;
         }

@@ -86,20 +86,15 @@ QString CoveredReadCellProblem(sheet::Workbook& book, sheet::Worksheet& ws, int 
         for (const CoveredRange& covered : coveredRanges(*s))
             for (const ReadArea& a : areas) {
                 if (a.ws != s || !covered.rect.intersects(a.rect)) continue;
-                const QString range = sheet::rectAddress(covered.rect, false);
-                const QString where = common::ShortForMessage(s->name());
-                QString line;
                 if (covered.arrayFormula.isEmpty())
-                    line = T("Komórki %1 arkusza \"%2\" są scalone, a program czyta z nich dane (%3): "
-                             "wartość scalonego zakresu ma tylko jego pierwsza komórka, pozostałe są puste.")
-                               .arg(range, where, T(a.what));
-                else
-                    line =
-                        T("Komórki %1 arkusza \"%2\" są wynikiem formuły tablicowej \"%3\", a program czyta "
-                          "z nich dane (%4): takiej formuły program nie oblicza, więc ich wartości nie są "
-                          "sprawdzone.")
-                            .arg(range, where, common::ShortForMessage(covered.arrayFormula), T(a.what));
-                return T("Błąd w danych arkusza Excel!") + QLatin1Char('\n') + line + QLatin1Char('\n') +
+                    return automation::MergedReadCellsMessage(*s, covered.rect, T(a.what));
+                return T("Błąd w danych arkusza Excel!") + QLatin1Char('\n') +
+                       T("Komórki %1 arkusza \"%2\" są wynikiem formuły tablicowej \"%3\", a program "
+                         "czyta z nich dane (%4): takiej formuły program nie oblicza, więc ich wartości nie "
+                         "są sprawdzone.")
+                           .arg(sheet::rectAddress(covered.rect, false), common::ShortForMessage(s->name()),
+                                common::ShortForMessage(covered.arrayFormula), T(a.what)) +
+                       QLatin1Char('\n') +
                        T("Wpisz wartość w każdą z tych komórek albo wyeksportuj skoroszyt ponownie.");
             }
     return {};

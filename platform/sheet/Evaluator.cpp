@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace sheet {
@@ -52,12 +54,46 @@ bool resolveArea(const FormulaNode& n, Worksheet& host, int row, int col, Worksh
     return true;
 }
 
-thread_local const DynamicReadRecorder* dynamicReads = nullptr;
+thread_local DynamicReadRecorder* dynamicReads = nullptr;
+
+// The defined names one formula's evaluation has computed. Throughout it the cell, its sheet and the
+// cells' values stay as they are, so a name gives the same result wherever the formula uses it, at the
+// same depth of the evaluation's path (`MaxEvaluationDepth` may cut it short at one depth and not at
+// another): each is computed once, however many paths lead to it.
+class NameResults {
+public:
+    struct Entry {
+        std::shared_ptr<const Formula> formula;  // held: no other formula takes its address
+        Operand operand;
+        int uncertainReads;  // areas read through INDIRECT or OFFSET that held a formula not computed
+    };
+    const Entry* find(const Formula* f, int depth) const {
+        auto it = results_.find(Key{f, depth});
+        return it == results_.end() ? nullptr : &it->second;
+    }
+    void keep(std::shared_ptr<const Formula> f, int depth, const Operand& o, int uncertainReads) {
+        const Key key{f.get(), depth};
+        results_.emplace(key, Entry{std::move(f), o, uncertainReads});
+    }
+
+private:
+    struct Key {
+        const Formula* formula;
+        int depth;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.formula) ^ (size_t(k.depth) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<Key, Entry, KeyHash> results_;
+};
 
 class Evaluator {
 public:
-    Evaluator(const Formula& f, Worksheet& host, int row, int col)
-        : f_(f), host_(host), row_(row), col_(col) {}
+    Evaluator(const Formula& f, Worksheet& host, int row, int col, NameResults& names)
+        : f_(f), host_(host), row_(row), col_(col), names_(names) {}
 
     Value run() {
         Operand o = eval(f_.root);
@@ -68,6 +104,7 @@ private:
     const Formula& f_;
     Worksheet& host_;
     int row_, col_;
+    NameResults& names_;
     int used_ = 0;  // the depth of the formulas that led here through names (`MaxEvaluationDepth`)
 
     // An area in a single-value position: one cell gives its value, a larger area the cell in
@@ -134,9 +171,18 @@ private:
         auto named = host_.parent().namedFormula(n.text, host_);
         if (!named || named->root < 0 || used_ + f_.depth + named->depth > MaxEvaluationDepth)
             return withValue(Value(ErrorCode::Name));
-        Evaluator inner(*named, host_, row_, col_);
-        inner.used_ = used_ + f_.depth;
-        return inner.eval(named->root);
+        const int depth = used_ + f_.depth;
+        if (const auto* known = names_.find(named.get(), depth)) {
+            // What its evaluation read through INDIRECT or OFFSET is read again, in effect.
+            if (dynamicReads) dynamicReads->addUncertain(known->uncertainReads);
+            return known->operand;
+        }
+        const int before = uncertainReads();
+        Evaluator inner(*named, host_, row_, col_, names_);
+        inner.used_ = depth;
+        const Operand o = inner.eval(named->root);
+        names_.keep(std::move(named), depth, o, uncertainReads() - before);
+        return o;
     }
 
     [[gnu::noinline]] Operand reference(const FormulaNode& n) {
@@ -181,13 +227,18 @@ private:
     [[gnu::noinline]] Operand call(const FormulaNode& n) {
         if (n.text == QLatin1String("CHOOSE")) return referenceFunction(n);
         if (n.text == QLatin1String("INDIRECT") || n.text == QLatin1String("OFFSET")) {
+            const int before = uncertainReads();
             Operand o = referenceFunction(n);
-            if (dynamicReads && o.isArea)
-                for (Worksheet* ws : sheetsOf(o.ws, o.wsLast)) dynamicReads->note(ws, o.rect);
+            if (dynamicReads && o.isArea) {
+                const bool stale = uncertainReads() != before;  // its arguments read a formula not computed
+                for (Worksheet* ws : sheetsOf(o.ws, o.wsLast)) dynamicReads->note(ws, o.rect, stale);
+            }
             return o;
         }
         return withValue(function(n));
     }
+
+    static int uncertainReads() { return dynamicReads ? dynamicReads->uncertainReads() : 0; }
 
     static Operand withValue(const Value& v) {
         Operand o;
@@ -585,7 +636,7 @@ private:
         if ((kind != FormulaNode::Cell && kind != FormulaNode::Area && kind != FormulaNode::Name) ||
             used_ + f_.depth + parsed->depth > MaxEvaluationDepth)
             return withValue(Value(ErrorCode::Ref));
-        Evaluator inner(*parsed, host_, row_, col_);
+        Evaluator inner(*parsed, host_, row_, col_, names_);
         inner.used_ = used_ + f_.depth;
         Operand o = inner.eval(parsed->root);
         if (!o.isArea) return withValue(Value(ErrorCode::Ref));
@@ -733,48 +784,48 @@ private:
 
 Value evaluateFormula(const Formula& f, Worksheet& host, int row, int column) {
     if (f.root < 0) return Value(ErrorCode::Value);
-    Value v = Evaluator(f, host, row, column).run();
+    NameResults names;
+    Value v = Evaluator(f, host, row, column, names).run();
     // A formula whose result is an empty cell shows 0.
     if (v.isEmpty()) return Value(0.0);
     return v;
 }
 
-namespace {
-
-// Each name's formula once, however many paths lead to it (names that refer to each other end).
-void visitReferences(const Formula& f, Worksheet& host, int row, int column,
-                     const std::function<void(Worksheet* ws, const Rect& r)>& fn,
-                     std::vector<std::shared_ptr<const Formula>>& named) {
-    for (const FormulaNode& n : f.nodes) {
-        if (n.kind == FormulaNode::Name) {
-            auto g = host.parent().namedFormula(n.text, host);
-            if (g && std::find(named.begin(), named.end(), g) == named.end()) {
-                named.push_back(g);
-                visitReferences(*g, host, row, column, fn, named);
-            }
-            continue;
-        }
-        if (n.kind != FormulaNode::Cell && n.kind != FormulaNode::Area) continue;
-        Worksheet* ws = nullptr;
-        Rect r;
-        if (!resolveArea(n, host, row, column, ws, r)) continue;
-        Worksheet* last = n.sheets ? n.sheets->sheetLast : nullptr;
-        if (n.sheets && !n.sheets->sheetLastName.isEmpty() && (!last || &last->parent() != &ws->parent()))
-            continue;
-        for (Worksheet* each : sheetsOf(ws, last)) fn(each, r);
-    }
-}
-
-}  // namespace
-
-void forEachReference(const Formula& f, Worksheet& host, int row, int column,
+bool forEachReference(const Formula& f, Worksheet& host, int row, int column,
                       const std::function<void(Worksheet* ws, const Rect& r)>& fn) {
+    // Each name's formula once, however many paths lead to it (names that refer to each other end),
+    // taken from a list rather than by recursion: a chain of names of any length needs no stack.
     std::vector<std::shared_ptr<const Formula>> named;
-    visitReferences(f, host, row, column, fn, named);
+    std::unordered_set<const Formula*> seen;
+    std::vector<const Formula*> open{&f};
+    bool dynamic = false;
+    while (!open.empty()) {
+        const Formula& g = *open.back();
+        open.pop_back();
+        dynamic = dynamic || g.isVolatile;
+        for (const FormulaNode& n : g.nodes) {
+            if (n.kind == FormulaNode::Name) {
+                auto h = host.parent().namedFormula(n.text, host);
+                if (h && seen.insert(h.get()).second) {
+                    open.push_back(h.get());
+                    named.push_back(std::move(h));  // held while its nodes are walked
+                }
+                continue;
+            }
+            if (n.kind != FormulaNode::Cell && n.kind != FormulaNode::Area) continue;
+            Worksheet* ws = nullptr;
+            Rect r;
+            if (!resolveArea(n, host, row, column, ws, r)) continue;
+            Worksheet* last = n.sheets ? n.sheets->sheetLast : nullptr;
+            if (n.sheets && !n.sheets->sheetLastName.isEmpty() && (!last || &last->parent() != &ws->parent()))
+                continue;
+            for (Worksheet* each : sheetsOf(ws, last)) fn(each, r);
+        }
+    }
+    return dynamic;
 }
 
-DynamicReadRecorder::DynamicReadRecorder(std::function<void(Worksheet* ws, const Rect& r)> fn)
-    : fn_(std::move(fn)), previous_(dynamicReads) {
+DynamicReadRecorder::DynamicReadRecorder(Note fn) : fn_(std::move(fn)), previous_(dynamicReads) {
     dynamicReads = this;
 }
 

@@ -19,19 +19,29 @@ inline constexpr int MaxEvaluationDepth = 2048;
 static_assert(8 * (MaxFormulaNesting + 1) + 2 < MaxEvaluationDepth);
 
 // The cells INDIRECT and OFFSET read are known only once they are evaluated. While a recorder lives,
-// every area they give in this thread is passed to it, so that a calculation can compute those cells
-// before the formula that reads them.
+// every area they give in this thread is passed to its function, in the order they are read, so that
+// a calculation can compute those cells before the formula that reads them; the function says
+// whether the area holds a formula not computed yet. An area whose call's arguments read such a one
+// (through another INDIRECT or OFFSET, or a name holding one) may rest on its stale value: it is
+// not passed on, and counts as holding one.
 class DynamicReadRecorder {
 public:
-    explicit DynamicReadRecorder(std::function<void(Worksheet* ws, const Rect& r)> fn);
+    using Note = std::function<bool(Worksheet* ws, const Rect& r)>;
+    explicit DynamicReadRecorder(Note fn);
     ~DynamicReadRecorder();
     DynamicReadRecorder(const DynamicReadRecorder&) = delete;
     DynamicReadRecorder& operator=(const DynamicReadRecorder&) = delete;
-    void note(Worksheet* ws, const Rect& r) const { fn_(ws, r); }
+    void note(Worksheet* ws, const Rect& r, bool stale) {
+        if (stale || fn_(ws, r)) ++uncertain_;
+    }
+    // Areas so far that held a formula not computed (or rested on one).
+    int uncertainReads() const { return uncertain_; }
+    void addUncertain(int count) { uncertain_ += count; }
 
 private:
-    std::function<void(Worksheet* ws, const Rect& r)> fn_;
-    const DynamicReadRecorder* previous_;
+    Note fn_;
+    DynamicReadRecorder* previous_;
+    int uncertain_ = 0;
 };
 
 // The value of `f` held by cell (row, column) of `host`.
@@ -39,8 +49,9 @@ Value evaluateFormula(const Formula& f, Worksheet& host, int row, int column);
 
 // Every reference of `f` as seen from (row, column), those behind the defined names it uses
 // included: sheet (host when unnamed) and rectangle.
-// References outside the grid are skipped (they evaluate to #REF!).
-void forEachReference(const Formula& f, Worksheet& host, int row, int column,
+// References outside the grid are skipped (they evaluate to #REF!). Returns whether `f` or a name it
+// uses holds INDIRECT or OFFSET, whose references show only as they are evaluated.
+bool forEachReference(const Formula& f, Worksheet& host, int row, int column,
                       const std::function<void(Worksheet* ws, const Rect& r)>& fn);
 
 }  // namespace sheet

@@ -13,6 +13,7 @@ void Workbook::calculate() {
     checkOpen();
     // The incremental graph is rebuilt when the next single cell changes.
     rebuildDependencies();
+    const NameIndexScope indexed(*this);
 
     struct FormulaCell {
         Cell* cell;  // cells stay in place while formulas are computed
@@ -62,15 +63,18 @@ void Workbook::calculate() {
 
     // The formulas each formula reads, one run per formula in formula order: written as found,
     // with nothing to sort or count beforehand.
+    // `dynamic`: the formula or a name it uses holds INDIRECT or OFFSET.
     std::vector<quint32> readsStart(formulas.size() + 1, 0), reads;
+    std::vector<quint8> dynamic(formulas.size(), 0);
     reads.reserve(formulas.size() * 2);
     for (size_t s = 0, i = 0; s < sheets_.size(); ++s)
         for (; i < firstOf[s + 1]; ++i) {
             const FormulaCell& f = formulas[i];
-            forEachReference(*f.cell->formula, *sheets_[s], f.row, f.col, [&](Worksheet* tws, const Rect& r) {
-                const int t = sheetIndex(tws);
-                if (t >= 0) eachFormulaIn(t, r, [&](size_t j) { reads.push_back(quint32(j)); });
-            });
+            dynamic[i] = forEachReference(
+                *f.cell->formula, *sheets_[s], f.row, f.col, [&](Worksheet* tws, const Rect& r) {
+                    const int t = sheetIndex(tws);
+                    if (t >= 0) eachFormulaIn(t, r, [&](size_t j) { reads.push_back(quint32(j)); });
+                });
             readsStart[i + 1] = quint32(reads.size());
         }
 
@@ -84,13 +88,19 @@ void Workbook::calculate() {
         bool failed, unsure;
     };
     std::vector<Step> stack;
-    // INDIRECT and OFFSET read cells no reference names: each pass learns which formulas they read,
-    // and the next pass computes those first. A pass in which no formula read one not yet computed has
-    // computed every formula after all it reads: it is the last. A formula still reading such a one
-    // when the passes run out (or reading a formula that does) is marked as not computed.
-    bool anyVolatile = false;
-    for (const FormulaCell& f : formulas) anyVolatile = anyVolatile || f.cell->formula->isVolatile;
+    // INDIRECT and OFFSET read cells no reference names: a formula with them is evaluated, and the
+    // formulas it read that this pass has not reached yet are computed first, depth first as static
+    // precedents are, then it is evaluated again, until it reads none; so a chain of them is computed
+    // in one pass whatever its length. Each formula it read stays its precedent in the passes that
+    // follow. A formula that read one still open (a cycle, as the read shows it) or failed is computed
+    // again in a next pass, where that precedent decides it; a pass in which none did is the last. A
+    // formula still reading such a one when the passes run out (or reading a formula that does) is
+    // marked as not computed.
+    const bool anyVolatile = std::find(dynamic.begin(), dynamic.end(), 1) != dynamic.end();
     std::vector<std::vector<quint32>> learned(anyVolatile ? formulas.size() : 0);
+    // learnedBy[j] == i + 1: j is among the precedents formula i learned (set again before each of
+    // its evaluations), so each read is added once at constant cost.
+    std::vector<quint32> learnedBy(anyVolatile ? formulas.size() : 0, 0);
     static const std::vector<quint32> none;
     auto learnedOf = [&](quint32 i) -> const std::vector<quint32>& { return anyVolatile ? learned[i] : none; };
     std::vector<quint8> unsure(formulas.size(), 0);
@@ -125,22 +135,32 @@ void Workbook::calculate() {
                 }
                 if (descended) continue;
                 const FormulaCell& f = formulas[i];
-                bool readUncomputed = false;
+                bool readUncomputed = false, readUnseen = false;
                 Value v;
                 if (top.failed) {
                     v = Value(ErrorCode::Ref);
-                } else if (f.cell->formula->isVolatile) {
+                } else if (dynamic[i]) {
                     std::vector<quint32>& known = learned[i];
+                    for (quint32 j : known) learnedBy[j] = i + 1;
                     DynamicReadRecorder recorder([&](Worksheet* ws, const Rect& r) {
                         const int t = sheetIndex(ws);
-                        if (t < 0) return;
-                        eachFormulaIn(t, r, [&](size_t j) {
-                            if (state[j] != Computed || unsure[j]) readUncomputed = true;
-                            if (std::find(known.begin(), known.end(), quint32(j)) == known.end())
-                                known.push_back(quint32(j));
-                        });
+                        bool uncertain = false;
+                        if (t >= 0)
+                            eachFormulaIn(t, r, [&](size_t j) {
+                                if (state[j] == Unseen)
+                                    readUnseen = uncertain = true;
+                                else if (state[j] != Computed || unsure[j])
+                                    readUncomputed = uncertain = true;
+                                if (learnedBy[j] != i + 1) {
+                                    learnedBy[j] = i + 1;
+                                    known.push_back(quint32(j));
+                                }
+                            });
+                        return uncertain;
                     });
                     v = evaluateFormula(*f.cell->formula, *sheetOf(i), f.row, f.col);
+                    // The reads just learned are walked as the others were: computed, then this again.
+                    if (readUnseen) continue;
                 } else {
                     v = evaluateFormula(*f.cell->formula, *sheetOf(i), f.row, f.col);
                 }

@@ -175,34 +175,6 @@ std::shared_ptr<const Formula> Workbook::parseR1C1(const QString& text) {
     return f;
 }
 
-std::shared_ptr<const Formula> Workbook::namedFormula(const QString& name, const Worksheet& host) {
-    const int local = host.index() - 1;
-    const DefinedName* found = nullptr;
-    for (const DefinedName& n : names_) {
-        if (n.name.compare(name, Qt::CaseInsensitive) != 0) continue;
-        if (n.localSheet == local) {
-            found = &n;
-            break;
-        }
-        if (n.localSheet < 0) found = &n;
-    }
-    if (!found) return nullptr;
-    if (auto it = nameCache_.constFind(found->refersTo); it != nameCache_.constEnd()) return *it;
-    std::shared_ptr<const Formula> f;
-    try {
-        // Relative parts of a name are kept as seen from A1: offsets from the cell that uses it.
-        auto resolver = [this](const QString& sheetName) { return findWorksheet(sheetName); };
-        auto parsed = parseFormula(found->refersTo, Notation::A1, 1, 1, resolver);
-        if (!parsed->hasUnknownFunction) f = parsed;
-    } catch (const FormulaError&) {
-        // A name this engine cannot read is one it cannot compute: a formula that uses it is kept
-        // uncomputed, as one with an unknown function is, never computed without it.
-    }
-    if (nameCache_.size() > 1024) nameCache_.clear();
-    nameCache_.insert(found->refersTo, f);
-    return f;
-}
-
 // ---- formats ----
 
 const CellFormat& Workbook::format(int xf) const {
@@ -250,7 +222,7 @@ void Workbook::forEachDependant(const CellId& x, Fn&& fn) const {
 void Workbook::registerFormula(Worksheet* ws, int row, int column, const Formula& f) {
     const CellId self{ws, row, column};
     const quint32 first = quint32(precedentCells_.size());
-    forEachReference(f, *ws, row, column, [&](Worksheet* tws, const Rect& r) {
+    const bool dynamic = forEachReference(f, *ws, row, column, [&](Worksheet* tws, const Rect& r) {
         if (r.cellCount() <= 64) {
             for (int rr = r.row1; rr <= r.row2; ++rr)
                 for (int cc = r.col1; cc <= r.col2; ++cc) {
@@ -267,7 +239,7 @@ void Workbook::registerFormula(Worksheet* ws, int row, int column, const Formula
     });
     const quint32 count = quint32(precedentCells_.size()) - first;
     if (count) precedents_.insert(self, Run{first, count});
-    if (f.isVolatile) volatileCells_.insert(self);
+    if (dynamic) volatileCells_.insert(self);
 }
 
 void Workbook::unregisterFormula(Worksheet* ws, int row, int column) {
@@ -311,6 +283,7 @@ void Workbook::unregisterFormula(Worksheet* ws, int row, int column) {
 }
 
 void Workbook::cellChanged(Worksheet* ws, int row, int column) {
+    const NameIndexScope indexed(*this);
     ensureDependencies();
     unregisterFormula(ws, row, column);
     const Cell* c = ws->cell(row, column);

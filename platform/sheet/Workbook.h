@@ -84,6 +84,22 @@ public:
     // The formula a defined name used in a formula stands for, seen from `host`: the sheet's own
     // name first, then the workbook's. nullptr for an unknown name or a text we cannot read.
     std::shared_ptr<const Formula> namedFormula(const QString& name, const Worksheet& host);
+    // Whether the workbook or any of its sheets defines a name of this text.
+    bool definesName(const QString& name);
+    // While one lives the names are found through an index by their text made once, each read once:
+    // for a calculation or the reading of a file's formulas, during which they do not change
+    // (layer-internal). An inner scope uses the outer one's index.
+    class NameIndexScope {
+    public:
+        explicit NameIndexScope(Workbook& book);
+        ~NameIndexScope();
+        NameIndexScope(const NameIndexScope&) = delete;
+        NameIndexScope& operator=(const NameIndexScope&) = delete;
+
+    private:
+        Workbook& book_;
+        bool built_;
+    };
 
     // Dependency graph (layer-internal).
     // A cell's value or formula changed: its registration in the graph follows its formula, then
@@ -145,6 +161,12 @@ private:
     QHash<QString, QByteArray> richStrings_;
     QHash<QString, std::shared_ptr<const Formula>> r1c1Cache_;
     QHash<QString, std::shared_ptr<const Formula>> nameCache_;  // by the name's text
+    // The positions in `names_` of each name's case-folded text, in order, and the names read, by
+    // text and sheet, while a NameIndexScope lives.
+    QHash<QString, std::vector<quint32>> nameIndex_;
+    QHash<std::pair<QString, int>, std::shared_ptr<const Formula>> resolvedNames_;
+    bool nameIndexed_ = false;
+    const DefinedName* findName(const QString& name, int localSheet) const;  // within a scope
     std::unique_ptr<Package> package_;
 
     // A cell's dependants: a list threaded through one pool of links (freed links reused).

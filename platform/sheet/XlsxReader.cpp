@@ -353,7 +353,7 @@ void readSheet(Workbook& book, Worksheet& ws, const Package& pkg, const QString&
 // formula we cannot compute (a function we lack, another workbook) or that refers to itself on the
 // way. A name that is not defined is no obstacle: it gives #NAME? as in any spreadsheet.
 struct NamePaths {
-    static constexpr int tooDeep = MaxEvaluationDepth + 1;
+    static constexpr int tooDeep = MaxEvaluationDepth + 1, onPath = -1;
     Workbook& book;
     const Worksheet& host;
     std::vector<const Formula*> path;
@@ -361,20 +361,17 @@ struct NamePaths {
     std::vector<std::shared_ptr<const Formula>> held;  // the memo's keys stay alive
 
     int depth(const Formula& f) {
-        if (auto it = depthOf.constFind(&f); it != depthOf.constEnd()) return *it;
-        if (std::find(path.begin(), path.end(), &f) != path.end() || int(path.size()) > MaxEvaluationDepth)
-            return tooDeep;
+        // A formula on the path is marked onPath: met again, it refers to itself.
+        if (auto it = depthOf.constFind(&f); it != depthOf.constEnd()) return *it == onPath ? tooDeep : *it;
+        if (int(path.size()) > MaxEvaluationDepth) return tooDeep;
         path.push_back(&f);
+        depthOf.insert(&f, onPath);
         int below = 0;
         for (const FormulaNode& n : f.nodes) {
             if (n.kind != FormulaNode::Name || below >= tooDeep) continue;
-            const bool defined = std::any_of(book.names().begin(), book.names().end(), [&](const DefinedName& d) {
-                return d.name.compare(n.text, Qt::CaseInsensitive) == 0;
-            });
-            if (!defined) continue;
             auto named = book.namedFormula(n.text, host);
             if (!named) {
-                below = tooDeep;
+                if (book.definesName(n.text)) below = tooDeep;
                 continue;
             }
             held.push_back(named);
@@ -398,6 +395,7 @@ bool usesUncomputableName(const Formula& f, Workbook& book, const Worksheet& hos
 // resolve. A shared formula's members use its master's parsed form: relative references are
 // offsets, so one parse serves the whole group.
 void parseFormulas(Workbook& book, std::vector<PendingFormula>& formulas) {
+    const Workbook::NameIndexScope indexed(book);
     auto resolver = [&book](const QString& name) { return book.findWorksheet(name); };
     struct Group {
         std::shared_ptr<const Formula> parsed;

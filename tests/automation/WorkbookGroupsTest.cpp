@@ -113,6 +113,9 @@ TEST_F(AutomationWorkbook, ABlankGroupTextGivesZeroAndTheMessageUnlessQuiet) {
     int column = 14;
     EXPECT_EQ(ReadGroupHeadList(book->worksheets(2), column, true, QStringLiteral("Eksport"), *book), 0);
     EXPECT_TRUE(prompts.asked().empty());
+    // Merged ranges elsewhere, and one the empty text begins, leave it an empty field.
+    book->worksheets(2).range("A1:B1").merge();
+    book->worksheets(2).range("P8:Q8").merge();
     column = 14;
     EXPECT_EQ(ReadGroupHeadList(book->worksheets(2), column, false, QStringLiteral("Eksport"), *book), 0);
     ASSERT_EQ(prompts.asked().size(), 1u);

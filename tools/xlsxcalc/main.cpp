@@ -1,12 +1,13 @@
-// xlsxcalc IN.xlsx [OUT.xlsx]: opens a workbook, recalculates every formula with the suite's
-// engine, prints each non-empty cell as "sheet-index<TAB>A1-address<TAB>value" and optionally
-// saves the workbook. A developer's check of the engine against other spreadsheets. Cells whose
-// formula the engine cannot compute keep the file's value, and cells whose INDIRECT or OFFSET chain
-// the calculation could not finish hold no sure value: their lines end in "nie przeliczono"
-// and they are listed on the error output, each formula the engine could not read with the reason
-// (nested past its limit, a stray character). Cells on a circular reference (or reading one) hold
-// #REF!: their lines end in "odwołanie cykliczne" and they are listed there too. A cell holding what
-// no spreadsheet holds (a number out of range, an unknown error value) fails the whole run, named.
+// xlsxcalc IN.xlsx [OUT.xlsx]: opens a workbook, computing every formula with the suite's engine in
+// the one calculation every program of the suite makes on opening it, prints each non-empty cell as
+// "sheet-index<TAB>A1-address<TAB>value" and optionally saves the workbook. A developer's check of
+// the engine against other spreadsheets. Cells whose formula the engine cannot compute keep the
+// file's value, and cells whose INDIRECT or OFFSET chain the calculation could not finish hold no sure
+// value: their lines end in "nie przeliczono" and they are listed on the error output, each formula
+// the engine could not read with the reason (nested past its limit, a stray character). Cells on a
+// circular reference (or reading one) hold #REF!: their lines end in "odwołanie cykliczne" and they
+// are listed there too. A cell holding what no spreadsheet holds (a number out of range, an unknown
+// error value) fails the whole run, named.
 #include "platform/sheet/Application.h"
 #include "platform/sheet/Errors.h"
 
@@ -23,7 +24,6 @@ int main(int argc, char** argv) {
     try {
         sheet::Application app;
         sheet::Workbook& book = app.workbooks().open(args[1]);
-        book.calculate();
         QByteArray out;
         QStringList stale, circular, unreadable;
         for (int i = 1; i <= book.worksheetCount(); ++i) {

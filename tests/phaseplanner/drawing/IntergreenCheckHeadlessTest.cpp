@@ -374,13 +374,26 @@ TEST(PhaseplannerHeadlessCheck, AMatrixFormulaWithoutANumberIsNamedNeverNoConfli
         r.out.contains(QStringLiteral("Komórek matrycy kolizji bez poprawnego czasu: 2 - tych par nie "
                                       "sprawdzono.")))
         << r.out.toStdString();
-    // Computed, the same formulas' cells are times like any other.
-    ASSERT_TRUE(RewriteFormulasAsScript(book, {{QStringLiteral("C9"), QStringLiteral("=CEILING(3.2,1)")},
-                                               {QStringLiteral("D8"), QStringLiteral("=MROUND(9,2)")}}));
+    // Computed, the same formulas' cells are times like any other; so is P1 -> K2 (E9) read through
+    // seventeen links of INDIRECT, each address the value of the next link (Z17 = 34, Z(17+m) = Zm - 1,
+    // so Zk = 17 + k), in a file saved without values: 18 - 10 s.
+    std::vector<std::pair<QString, QString>> cells{{QStringLiteral("C9"), QStringLiteral("=CEILING(3.2,1)")},
+                                                   {QStringLiteral("D8"), QStringLiteral("=MROUND(9,2)")},
+                                                   {QStringLiteral("E9"), QStringLiteral("=Z1-10")},
+                                                   {QStringLiteral("Z17"), QStringLiteral("=34")}};
+    for (int k = 1; k < 17; ++k)
+        cells.emplace_back(QStringLiteral("Z%1").arg(k), QStringLiteral("=INDIRECT(\"Z\"&Z%1)").arg(k + 1));
+    for (int m = 1; m <= 17; ++m)
+        cells.emplace_back(QStringLiteral("Z%1").arg(17 + m), QStringLiteral("=Z%1-1").arg(m));
+    ASSERT_TRUE(RewriteFormulasAsScript(book, cells));
     r = runTool({kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"), QStringLiteral("--draw"),
                  program, QStringLiteral("--check"), book});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
     EXPECT_FALSE(r.out.contains(QStringLiteral("Komórek matrycy kolizji"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("wymagany 8 s"))) << r.out.toStdString();
+    r = runTool(
+        {kTemplate, QStringLiteral("--intersection"), QStringLiteral("7"), QStringLiteral("--import"), book});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
 }
 
 // A program drawn anew never stands beside the results of the check made on the one before: the
@@ -622,6 +635,9 @@ TEST(PhaseplannerHeadlessCheck, AMergedOrSpilledReadCellRefusesTheWorkbook) {
         // The last group's phases (T10) merged with the row below the list, which is read as its end.
         {[&] { return mergeAsScript(book, {QStringLiteral("T10:T11")}); },
          head + QStringLiteral("T10:T11") + merged + QStringLiteral("zestawy faz)")},
+        // K2's group text (P9) emptied by a merge with K1's: never "an empty field".
+        {[&] { return mergeAsScript(book, {QStringLiteral("P8:P9")}); },
+         head + QStringLiteral("P8:P9") + merged + QStringLiteral("wykaz grup)")},
         // An array typed above the matrix spills into column E: P1 -> K2 holds the array's cached 7.
         {[&] {
              RewriteCell(book, 2, 5, 5, 0);

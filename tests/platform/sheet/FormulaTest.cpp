@@ -332,6 +332,10 @@ TEST(SheetFormulaEval, ArrayConstantsAndThreeDimensionalReferences) {
     // A single value from a span is no value.
     s.range("A3").setFormula("=Arkusz2:Arkusz3!C3+1");
     EXPECT_EQ(s.range("A3").value(), Value(ErrorCode::Value));
+    // A span to a worksheet that is not there reads nothing; the references after it still do.
+    s.range("A5").setFormula("=IFERROR(SUM(Arkusz2:Brak!C3),0)+C4");
+    s.range("C4").setValue(5.0);
+    EXPECT_EQ(s.range("A5").value(), Value(5.0));
     // Rows of different lengths are refused.
     EXPECT_THROW(s.range("A4").setFormula("={1,2;3}"), FormulaError);
 }

@@ -5,6 +5,7 @@
 #include "platform/sheet/CellStore.h"
 
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 
 using namespace sheet;
 
@@ -204,12 +205,33 @@ TEST_F(SheetFunctions, AnIndirectChainIsComputedWhateverItsLength) {
     EXPECT_TRUE(ws->cell(1, 21)->circular);
 }
 
-// Addresses that INDIRECT learns one link at a time: row k reads the row its successor names, and that
-// row's value follows the successor only once the successor is right, so each calculation pass puts
-// one more link right. Ten links are all computed; of twenty, the links the passes did not reach are
-// marked as not computed, and only they.
-TEST_F(SheetFunctions, AnIndirectChainPastThePassesIsMarkedNotComputed) {
-    for (const int n : {10, 20}) {
+// Sums of INDIRECT over many formulas cost what they read: each formula read is learned once, so a
+// calculation of 20 of them over 40,000 formulas takes a fraction of a second, not a search of what
+// was read before at each cell read.
+TEST_F(SheetFunctions, SumsOfIndirectOverManyFormulasAreComputedInLinearTime) {
+    constexpr int cells = 40000;
+    for (int row = 1; row <= cells; ++row) ws->cells(row, 27).setFormula(QStringLiteral("=%1*2").arg(row));
+    for (int row = 1; row <= 20; ++row)
+        ws->cells(row, 28).setFormula(QStringLiteral("=SUM(INDIRECT(\"AA1:AA%1\"))").arg(cells));
+    for (int row = 1; row <= cells; ++row) ws->cell(row, 27)->value = Value(0.0);  // as a stale file holds
+    QElapsedTimer t;
+    t.start();
+    book->calculate();
+    EXPECT_LT(t.elapsed(), 1000);
+    for (int row : {1, 20}) {
+        EXPECT_EQ(ws->cells(row, 28).value(), Value(double(cells) * (cells + 1))) << row;
+        EXPECT_FALSE(ws->cell(row, 28)->uncomputed) << row;
+    }
+}
+
+// Addresses that INDIRECT learns only as the cells naming them are computed: row k reads the row its
+// successor names, and that row's value follows the successor, so each link waits for the one after
+// it. One calculation computes every link, however many, as LibreOffice does (from a file with stale
+// values too). An address read through INDIRECT itself, or through a name holding it, is used only
+// once what it reads is computed: its stale value names a cell that depends on the formula, which
+// would be taken for a circular reference.
+TEST_F(SheetFunctions, AnIndirectChainOfLearnedAddressesIsComputedInOneCalculation) {
+    for (const int n : {17, 40}) {
         SCOPED_TRACE(n);
         constexpr int col = 25;  // Y
         for (int k = 1; k < n; ++k)
@@ -220,12 +242,30 @@ TEST_F(SheetFunctions, AnIndirectChainPastThePassesIsMarkedNotComputed) {
             ws->cell(row, col)->value = Value(0.0);  // as a stale file holds
         book->calculate();
         for (int k = 1; k <= n; ++k) {
-            const bool reached = n - k < 16;
-            EXPECT_EQ(ws->cell(k, col)->uncomputed, !reached) << k;
-            if (reached) EXPECT_EQ(ws->cells(k, col).value(), Value(double(n + k))) << k;
+            EXPECT_FALSE(ws->cell(k, col)->uncomputed) << k;
+            EXPECT_EQ(ws->cells(k, col).value(), Value(double(n + k))) << k;
         }
-        ws->range("Y1:Y40").clearContents();
+        ws->range("Y1:Y80").clearContents();
     }
+    // AB1 and AC1 hold 2 and name AA2; their stale 5 would name AA5, which reads AA1 and Z1.
+    book->names().push_back({QStringLiteral("adres"), -1, QStringLiteral("INDIRECT(\"AC1\")"), {}});
+    book->names().push_back({QStringLiteral("siedem"), -1, QStringLiteral("INDIRECT(\"AB2\")"), {}});
+    ws->range("Z1").setFormula(QStringLiteral("=adres+INDIRECT(\"AA\"&adres)"));
+    ws->range("AA1").setFormula(QStringLiteral("=INDIRECT(\"AA\"&INDIRECT(\"AB1\"))"));
+    ws->range("AB1").setFormula(QStringLiteral("=1+1"));
+    ws->range("AC1").setFormula(QStringLiteral("=1+1"));
+    ws->range("AA2").setFormula(QStringLiteral("=6+1"));
+    ws->range("AA5").setFormula(QStringLiteral("=AA1+Z1"));
+    ws->range("Y2").setFormula(QStringLiteral("=siedem*10"));  // no INDIRECT of its own
+    ws->range("AB2").setFormula(QStringLiteral("=3+4"));
+    for (const char* stale : {"AB1", "AC1", "AB2", "AA2"})
+        ws->cell(ws->range(stale).row(), ws->range(stale).column())->value = Value(5.0);
+    book->calculate();
+    EXPECT_EQ(ws->range("Z1").value(), Value(9.0));
+    EXPECT_EQ(ws->range("AA1").value(), Value(7.0));
+    EXPECT_EQ(ws->range("AA5").value(), Value(16.0));
+    EXPECT_EQ(ws->range("Y2").value(), Value(70.0));
+    EXPECT_FALSE(ws->cell(5, 27)->circular);
 }
 
 TEST_F(SheetFunctions, ACircularReferenceIsMarkedAsSuchUntilBroken) {

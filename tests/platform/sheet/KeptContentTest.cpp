@@ -6,6 +6,7 @@
 #include "platform/sheet/Package.h"
 
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -37,12 +38,23 @@ TEST(SheetDefinedNames, NamesInFormulasEvaluateAndFollowTheirCells) {
         {QStringLiteral("Przysp"), 1, QStringLiteral("Arkusz1!$X$9*10"), {}});  // sheet 2's own
     b.names().push_back({QStringLiteral("Petla"), -1, QStringLiteral("Petla+1"), {}});
     b.names().push_back({QStringLiteral("Pas"), -1, QStringLiteral("Arkusz1!$X$9:$X$10"), {}});
+    b.names().push_back({QStringLiteral("Tylko1"), 0, QStringLiteral("5"), {}});  // sheet 1's own
+    // Relative parts are offsets from the cell using the name: one column right of it.
+    b.names().push_back({QStringLiteral("Obok"), -1, QStringLiteral("Arkusz1!B1"), {}});
+    s1.range("D7").setValue(9.0);
+    s1.range("C7").setFormula(QStringLiteral("=Obok"));
+    EXPECT_EQ(s1.range("C7").value(), Value(9.0));
+    s1.range("A6").setFormula(QStringLiteral("=Tylko1"));
+    s2.range("A6").setFormula(QStringLiteral("=Tylko1"));
+    EXPECT_EQ(s1.range("A6").value(), Value(5.0));
+    EXPECT_EQ(s2.range("A6").value(), Value(ErrorCode::Name));
     s1.range("A1").setFormula(QStringLiteral("=zolty*2"));
     s1.range("A2").setFormula(QStringLiteral("=Przysp"));
     s2.range("A2").setFormula(QStringLiteral("=Przysp"));
     s1.range("A3").setFormula(QStringLiteral("=Brak+1"));
     s1.range("A4").setFormula(QStringLiteral("=Petla"));
     s1.range("A5").setFormula(QStringLiteral("=SUM(Pas)"));
+    s1.range("A7").setFormula(QStringLiteral("=Tylko1+X10"));  // a reference after the name
     EXPECT_EQ(s1.range("A1").value(), Value(6.0));
     EXPECT_EQ(s1.range("A2").value(), Value(2.5));
     EXPECT_EQ(s2.range("A2").value(), Value(30.0));
@@ -54,6 +66,9 @@ TEST(SheetDefinedNames, NamesInFormulasEvaluateAndFollowTheirCells) {
     EXPECT_EQ(s1.range("A1").value(), Value(8.0));
     EXPECT_EQ(s2.range("A2").value(), Value(40.0));
     EXPECT_EQ(s1.range("A5").value(), Value(6.5));
+    // as are the references after a name in the same formula.
+    s1.range("X10").setValue(1.5);
+    EXPECT_EQ(s1.range("A7").value(), Value(6.5));
     // A column inserted before the named cell moves the name and keeps the results.
     s1.range("B1").entireColumn().insert(xlShiftToRight);
     EXPECT_EQ(b.names()[0].refersTo, "Arkusz1!$Y$9");
@@ -91,6 +106,11 @@ TEST(SheetDefinedNames, AChainOfNamesGoesAsDeepAsTheEvaluationPath) {
         s.range("A3").setFormula(QStringLiteral("=Dalej_1"));
         s.range("A4").setFormula(QStringLiteral("=INDIRECT(\"Dalej_1\")"));
         s.range("A5").setFormula(QStringLiteral("=1+Dlugi_1"));  // the name past another node
+        // Dlugi_1200 is within the path as used here, and past it through Dlugi_1, whichever comes first.
+        s.range("A6").setFormula(QStringLiteral("=Dlugi_1200+IFERROR(Dlugi_1,100)"));
+        s.range("A7").setFormula(QStringLiteral("=IFERROR(Dlugi_1,100)+Dlugi_1200"));
+        EXPECT_EQ(s.range("A6").value(), Value(107.0));
+        EXPECT_EQ(s.range("A7").value(), Value(107.0));
         EXPECT_EQ(s.range("A1").value(), Value(14.0));
         EXPECT_EQ(s.range("A2").value(), Value(7.0));
         EXPECT_EQ(s.range("A3").value(), Value(7.0));
@@ -110,6 +130,36 @@ TEST(SheetDefinedNames, AChainOfNamesGoesAsDeepAsTheEvaluationPath) {
     }
     EXPECT_FALSE(s.cell(5, 1)->formula);
     EXPECT_TRUE(s.cell(5, 1)->kept);
+}
+
+// Names that each use the next one twice, thirty levels deep, are computed at once: each name once
+// for the formula using it. A name is computed for the cell that uses it: one ending in a relative
+// reference gives each cell its own.
+TEST(SheetDefinedNames, NamesUsingTheNextTwiceAreComputedOncePerFormula) {
+    Application app;
+    Workbook& b = app.workbooks().add();
+    Worksheet& s = b.worksheets(1);
+    for (int i = 0; i < 30; ++i)
+        b.names().push_back({QStringLiteral("d_%1").arg(i), -1, QStringLiteral("d_%1+d_%1").arg(i + 1), {}});
+    b.names().push_back({QStringLiteral("d_30"), -1, QStringLiteral("Arkusz1!$B1"), {}});
+    s.range("B1").setValue(1.0);
+    s.range("B2").setValue(3.0);
+    QElapsedTimer t;
+    t.start();
+    s.range("A1").setFormula(QStringLiteral("=d_0"));
+    s.range("A2").setFormula(QStringLiteral("=d_0"));
+    EXPECT_EQ(s.range("A1").value(), Value(1073741824.0));
+    EXPECT_EQ(s.range("A2").value(), Value(3221225472.0));
+    // Opened from a file, the formulas are computed, not kept with the file's values.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("d.xlsx"));
+    s.cell(1, 1)->value = Value(0.0);
+    b.saveAs(file);
+    Application other;
+    Worksheet& opened = other.workbooks().open(file).worksheets(1);
+    EXPECT_LT(t.elapsed(), 500);
+    EXPECT_FALSE(opened.cell(1, 1)->kept);
+    EXPECT_EQ(opened.range("A1").value(), Value(1073741824.0));
 }
 
 TEST(SheetDefinedNames, FileFormulasUsingNamesAreComputed) {
