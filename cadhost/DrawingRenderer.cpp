@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace cadhost {
@@ -65,6 +66,24 @@ Point3 tagPoint(const RawData& raw, int code) {
 
 Point3 ellipseCenter(const RawData& raw) { return tagPoint(raw, 10); }
 Point3 ellipseMajor(const RawData& raw) { return tagPoint(raw, 11); }
+
+// The rows (or columns) of a grid drawn: every `step`-th and the last, or the first alone.
+struct Stride {
+    int last = 0;        // the grid's last row
+    long long step = 1;  // rows from one drawn to the next; past `last` when only the first is drawn
+    int next(int i) const {
+        return i == last || step > last ? last + 1 : int(std::min<long long>(i + step, last));
+    }
+    long long count() const { return step > last ? 1 : (last + step - 1) / step + 1; }
+};
+
+// `n` rows, the last `span` pixels from the first and each `pitch` pixels from the one before: rows
+// closer than CoincidentCell to one drawn add nothing to the picture.
+Stride strideOf(int n, double span, double pitch) {
+    if (span < DrawingRenderer::CoincidentCell) return {n - 1, std::numeric_limits<long long>::max()};
+    const double rows = std::floor(DrawingRenderer::CoincidentCell / pitch);
+    return {n - 1, rows >= 1 ? (rows < double(n - 1) ? (long long)rows : n - 1) : 1};
+}
 
 }  // namespace
 
@@ -541,24 +560,29 @@ void DrawingRenderer::drawReference(const Entity* e, const Context& c) {
     // point and rotation are in the reference's own coordinate system.
     const Transform2D plan = ocsPlacement(*e);
     // Cells that land on the pixels of one already drawn (a grid spaced 0, or too finely for the
-    // screen to part its cells) would paint the same picture again: rows whose cells all land on
-    // the first row's are drawn as that row, and columns so as the first column.
-    const auto onFirst = [&](int row, int column) {
+    // screen to part its cells) would paint the same picture again, up to the primitive limit. Of
+    // rows whose cells all land on the first row's, that row is drawn; of rows parted by less than
+    // CoincidentCell each but spreading wider, every row that lies that far from the last one drawn,
+    // and the last row: a row left out lies within CoincidentCell of a drawn one. Columns alike.
+    const auto pixels = [&](int row, int column) {
         const Point3 shift = c.toScreen.applyVector(plan.applyVector(d.cellOffset(row, column)));
-        return std::abs(shift.x) < CoincidentCell && std::abs(shift.y) < CoincidentCell;
+        return std::max(std::abs(shift.x), std::abs(shift.y));
     };
-    const int rows = onFirst(d.gridRows() - 1, 0) ? 1 : d.gridRows();
-    const int columns = onFirst(0, d.gridColumns() - 1) ? 1 : d.gridColumns();
-    long long cellsLeft = saturatingMultiply(rows, columns);
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column, --cellsLeft) {
+    const Stride rows =
+        strideOf(d.gridRows(), pixels(d.gridRows() - 1, 0), pixels(std::min(d.gridRows() - 1, 1), 0));
+    const Stride columns = strideOf(d.gridColumns(), pixels(0, d.gridColumns() - 1),
+                                    pixels(0, std::min(d.gridColumns() - 1, 1)));
+    const BlockDefinition* b = db_.findBlock(d.blockName);
+    long long cellsLeft = saturatingMultiply(rows.count(), columns.count());
+    for (int row = 0; row < d.gridRows(); row = rows.next(row))
+        for (int column = 0; column < d.gridColumns(); column = columns.next(column), --cellsLeft) {
             // A damaged file's grid of millions of cells stops where the drawing's limit does.
             if (drawn_ > MaxPrimitives) {
                 countOverLimit(e, cellsLeft);
                 return;
             }
             const Point3 o = d.cellOffset(row, column);
-            if (const BlockDefinition* b = db_.findBlock(d.blockName); b && !b->isErased()) {
+            if (b && !b->isErased()) {
                 const Transform2D local = plan.after(Transform2D::translation(d.position.x + o.x, d.position.y + o.y))
                                               .after(Transform2D::rotation(d.rotation))
                                               .after(Transform2D::scale(d.xScale, d.yScale))

@@ -351,7 +351,8 @@ private slots:
     }
 
     // Rows or columns of a grid that land on the first one's pixels (spaced 0, or too finely for the
-    // screen) are drawn once: at survey coordinates, turned, and at the bound and one step inside it.
+    // screen) are drawn once, rows closer than that to a drawn one are left out: at survey
+    // coordinates, turned, and at the bound and one step inside it.
     void coincidentRowsAndColumnsAreDrawnOnce() {
         Database db;
         db.addLine(db.addBlock(QStringLiteral("KRESKA")), {0, 0, 0}, {0.5, 0, 0});
@@ -373,6 +374,10 @@ private slots:
             {2, 1, inside, 0, 0, 1},
             {1, 2, 0, -bound, M_PI, 2},
             {1, 2, 0, -inside, M_PI, 1},
+            // Rows half the bound apart, spreading past it: every second one and the last.
+            {5, 1, bound / 2, 0, 0, 3},
+            {5, 1, std::nextafter(bound / 2, 1.0), 0, 0, 5},
+            {1, 6, 0, -bound / 2, M_PI, 4},
         };
         for (const Case& c : cases) {
             auto& d = grid->as<InsertData>();
