@@ -117,15 +117,18 @@ void Reader::readTables() {
         QString tableName;
         quint64 handle = 0;
         Tags groups;  // application groups of the head: its extension dictionary above all
+        bool inHead = true;  // before the subclass marker, where groups stand
         for (size_t i = 0; i < rec_.size(); ++i) {
             const RawTag& t = rec_[i];
+            if (t.code == 100) inHead = false;
             if (t.code == 2 && tableName.isEmpty()) tableName = text(t).trimmed().toUpper();
             if ((t.code == 5 || t.code == 105) && handle == 0) handle = toHandle(t);
-            if (t.code == 102 && trimmed(t.value).starts_with("{"))
-                for (; i < rec_.size(); ++i) {
-                    groups.push_back(toTag(rec_[i]));
-                    if (rec_[i].code == 102 && trimmed(rec_[i].value) == "}") break;
-                }
+            if (inHead && t.code == 102 && trimmed(t.value).starts_with("{")) {
+                const size_t end = std::max(groupEnd(rec_, i), i);  // an opening alone when nothing closes it
+                if (end == i) noteOpenGroup(t, type, handle);
+                for (size_t k = i; k <= end; ++k) groups.push_back(toTag(rec_[k]));
+                i = end;
+            }
         }
         if (!groups.empty()) db_->tableHeadTags[tableName] = std::move(groups);
         readTable(tableName, handle);
@@ -166,7 +169,7 @@ void Reader::readTable(const QString& tableName, quint64 tableHandle) {
     while (readRecord(rec_, type, line)) {
         if (type == QLatin1String("ENDTAB")) return;
         const bool dim = type == QLatin1String("DIMSTYLE");
-        split(rec_, s, dim);
+        split(rec_, s, type, dim);
         QString recName;
         int flags = 0;
         for (const RawTag* t : s.body) {
