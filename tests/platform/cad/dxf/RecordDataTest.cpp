@@ -136,7 +136,7 @@ TEST_F(DxfRecordData, AGroupLeftOpenIsKeptInPlaceAndNamed) {
                            .toLatin1();
         return pairs(head + records +
                      "0 ENDSEC; 0 SECTION; 2 OBJECTS; 0 XRECORD; 5 A3; 102 {NAME; 1 x; 330 C; 102 NAME}\n"
-                     "102 {LEFT; 330 C; 100 AcDbXrecord; 1 y; 0 ENDSEC; 0 EOF\n");
+                     "102 {LEFT; 102 LEFT; 330 C; 100 AcDbXrecord; 1 y; 0 ENDSEC; 0 EOF\n");
     };
     // The table, eighteen texts and the object: twenty notes; one text more, and the rest is counted.
     for (int texts : {18, 19}) {
@@ -163,8 +163,9 @@ TEST_F(DxfRecordData, AGroupLeftOpenIsKeptInPlaceAndNamed) {
     EXPECT_EQ(text->appData, (Tags{{102, "{OPEN"}}));
     const auto* a3 = dynamic_cast<RawObject*>(db->objectByHandle(0xA3));
     ASSERT_NE(a3, nullptr);
-    // "NAME}" closes "{NAME"; the open group's owner is the record's.
-    EXPECT_EQ(a3->appData, (Tags{{102, "{NAME"}, {1, "x"}, {330, "C"}, {102, "NAME}"}, {102, "{LEFT"}}));
+    // "NAME}" closes "{NAME", "LEFT" does not close "{LEFT"; the open group's owner is the record's.
+    EXPECT_EQ(a3->appData,
+              (Tags{{102, "{NAME"}, {1, "x"}, {330, "C"}, {102, "NAME}"}, {102, "{LEFT"}, {102, "LEFT"}}));
     EXPECT_EQ(a3->ownerHandle, 0xCu);
     EXPECT_EQ(a3->tags, (Tags{{100, "AcDbXrecord"}, {1, "y"}}));
     const QByteArray saved = cad::dxf::writeBuffer(*db);
