@@ -125,4 +125,16 @@ void ResetCadConnectionState() {
     CadState = {};
 }
 
+QString HostLostMessage(const QString& detail) {
+    return detail + QLatin1Char('\n') +
+           common::Tlumacz(
+               QStringLiteral("Polecenia nie dokończono. Zamknij ten program, uruchom ponownie program CAD, "
+                              "otwórz w nim rysunek i uruchom ten program ponownie; zmiany rysunku od "
+                              "ostatniego zapisu mogły zostać utracone razem z programem CAD."));
+}
+
+QString CadFailureMessage(const cad::Error& e) {
+    return dynamic_cast<const cad::ConnectionLost*>(&e) ? HostLostMessage(e.message()) : e.message();
+}
+
 }  // namespace automation

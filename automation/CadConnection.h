@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/cad/Application.h"
+#include "platform/cad/engine/Errors.h"
 
 #include <QString>
 #include <functional>
@@ -42,6 +43,13 @@ QString MajorVersionFromText(const QString& versionText, const QString& previous
 bool CheckDocumentOpen(bool showMessage);
 // The model space of the application's active drawing.
 cad::Block GetModelSpace();
+
+// The message of a CAD host that went away in the middle of a command, for a program that does not
+// connect again by itself: what happened (`detail`) and what the user does now.
+QString HostLostMessage(const QString& detail);
+// The text of a CAD failure for a message: a host gone with what to do (HostLostMessage), any other
+// refusal by its own text.
+QString CadFailureMessage(const cad::Error& e);
 
 // Forgets every handle and the version (a test or a program starting over).
 void ResetCadConnectionState();

@@ -2,6 +2,7 @@
 #include "automation/WorkbookLock.h"
 
 #include "common/TextHelpers.h"
+#include "platform/FileKinds.h"
 #include "platform/ui/core/Prompt.h"
 
 #include <QDir>
@@ -10,14 +11,18 @@
 namespace automation {
 
 QString WorkbookLockFile(const QString& path) {
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    if (name.isEmpty()) return {};
-    const QDir folder = info.absoluteDir();
-    for (const QString& lock :
-         {QStringLiteral(".~lock.") + name + QLatin1Char('#'), QStringLiteral("~$") + name}) {
-        const QString candidate = folder.filePath(lock);
-        if (QFileInfo::exists(candidate)) return candidate;
+    if (QFileInfo(path).fileName().isEmpty()) return {};
+    // A save through a symbolic link writes the file the link points to, and LibreOffice keeps its
+    // lock beside that file; a program that opened it through the link from another computer (Excel,
+    // over a shared folder) keeps it beside the link.
+    for (const QString& file : {platform::linkedFileOf(path), path}) {
+        const QFileInfo info(file);
+        const QString name = info.fileName();
+        for (const QString& lock :
+             {QStringLiteral(".~lock.") + name + QLatin1Char('#'), QStringLiteral("~$") + name}) {
+            const QString candidate = info.absoluteDir().filePath(lock);
+            if (QFileInfo::exists(candidate)) return candidate;
+        }
     }
     return {};
 }

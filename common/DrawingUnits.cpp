@@ -5,6 +5,7 @@
 #include "common/TextHelpers.h"
 #include "platform/ui/core/Prompt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -94,6 +95,43 @@ bool fits(int scale, const std::vector<MeasuredLength>& streams,
     return true;
 }
 
+// The smallest "SKALA" under which no measured length is longer than a road has (a path at most 3 km,
+// a crossing 40 m, a zebra 10 m wide; lanes may lie any way apart): the value under which a spacing
+// reads widest. At least 1.
+double smallestScaleAllowed(const std::vector<MeasuredLength>& lengths) {
+    double smallest = 1;
+    for (const MeasuredLength& l : lengths) smallest = std::max(smallest, l.Units / RangeOf(l.Kind).Longest);
+    return smallest;
+}
+
+// The lane spacings sorted out. A spacing narrower than two lanes under every "SKALA" the lengths
+// allow is two streams running close (a stream drawn a hair beside another's lane), whatever the
+// value: it says nothing of "SKALA". The others are judged by their middle value, as one length.
+struct SortedLengths {
+    std::vector<MeasuredLength> Judged;  // every length but the spacings, and the typical spacing
+    std::vector<MeasuredLength> Close;   // spacings no allowed "SKALA" makes two lanes
+    bool MostClose = false;              // the middle value of all spacings is one of them
+};
+
+SortedLengths sortLengths(const std::vector<MeasuredLength>& streams) {
+    SortedLengths out;
+    std::vector<MeasuredLength> spacings, lanes;
+    for (const MeasuredLength& s : streams)
+        (s.Kind == LengthKind::LaneSpacing ? spacings : out.Judged).push_back(s);
+    const double widest = smallestScaleAllowed(out.Judged);
+    for (const MeasuredLength& s : spacings)
+        (s.Units / widest < RangeOf(LengthKind::LaneSpacing).Shortest ? out.Close : lanes).push_back(s);
+    // The close ones are the narrowest: the middle value (the lower of the two middle ones) is one of
+    // them when they are more than the spacings below the middle.
+    out.MostClose = !spacings.empty() && out.Close.size() > (spacings.size() - 1) / 2;
+    if (!lanes.empty()) {
+        std::stable_sort(lanes.begin(), lanes.end(),
+                         [](const MeasuredLength& x, const MeasuredLength& y) { return x.Units < y.Units; });
+        out.Judged.push_back(lanes[(lanes.size() - 1) / 2]);
+    }
+    return out;
+}
+
 QString listed(const QStringList& names) {
     QStringList shown = names.mid(0, Listed);
     if (names.size() > Listed) shown << QStringLiteral("…");
@@ -139,14 +177,25 @@ LengthRange RangeOf(LengthKind kind) {
     }
 }
 
-UnitsFinding JudgeDrawingUnits(int scale, DeclaredUnits declared, const std::vector<MeasuredLength>& streams,
+UnitsFinding JudgeDrawingUnits(int scale, DeclaredUnits declared, const std::vector<MeasuredLength>& measured,
                                const std::vector<MeasuredLength>& distances) {
     UnitsFinding f;
     const int declaredScale = ScaleOfUnits(declared);
     f.UnitsInexpressible = declared != DeclaredUnits::None && declaredScale == 0;
+    const SortedLengths sorted = sortLengths(measured);
+    const std::vector<MeasuredLength>& streams = sorted.Judged;
     if (scale < 1) {
         f.ScaleUnreadable = true;
     } else {
+        // Each pair once: both streams of a pair have the other nearest, under one name.
+        QStringList pairs;
+        for (const MeasuredLength& c : sorted.Close) {
+            // Under a "SKALA" too small for the lengths they read as wide as lanes.
+            if (!sorted.MostClose || inRange(c, scale) || pairs.contains(c.Name)) continue;
+            pairs << c.Name;
+            f.CloseRuns << ShortForMessage(c.Name) + QLatin1Char(' ') + metresText(c.Units / scale) +
+                               QStringLiteral(" m w punkcie ") + c.Place;
+        }
         for (const MeasuredLength& s : streams) {
             if (s.Units <= 0 || inRange(s, scale)) continue;
             // A name read from the drawing is quoted cut, so that a hostile one cannot fill the screen.
@@ -167,9 +216,9 @@ UnitsFinding JudgeDrawingUnits(int scale, DeclaredUnits declared, const std::vec
 
     // A value is proposed only from measured lengths: the declared units' own when they fit, otherwise
     // the one common value (metres, decimetres, centimetres, millimetres) under which everything fits.
-    bool measured = false;
-    for (const MeasuredLength& s : streams) measured = measured || s.Units > 0;
-    if (!measured || f.UnitsInexpressible || f.clean()) return f;
+    bool anyMeasured = false;
+    for (const MeasuredLength& s : streams) anyMeasured = anyMeasured || s.Units > 0;
+    if (!anyMeasured || f.UnitsInexpressible || !(f.UnitsDisagree || f.scaleWrong())) return f;
     if (declaredScale != 0) {
         if (declaredScale != scale && fits(declaredScale, streams, distances)) f.Proposal = declaredScale;
         // Nothing measured speaks against the declared units: "SKALA" is the wrong one.
@@ -209,6 +258,18 @@ QString DrawingScaleProblem(const DrawingScaleReading& r) {
 
 QString DrawingUnitsMessage(const UnitsFinding& f, int scale, DeclaredUnits declared) {
     if (f.clean()) return QString();
+    // Streams running close are the drawing's: "SKALA" is named only when the value is wrong as well.
+    const QString close =
+        f.CloseRuns.isEmpty()
+            ? QString()
+            : QStringLiteral(
+                  "Strumienie pojazdów biegną obok siebie bliżej, niż leżą dwa sąsiednie pasy ruchu "
+                  "(co najmniej %1 m): %2. Wartość SKALA tego nie zmieni: przy żadnej, przy której "
+                  "długości strumieni pasują do drogi, nie byłyby to sąsiednie pasy. Jeśli strumień "
+                  "wjeżdża na pas drugiego, poprowadź go po linii tamtego strumienia; jeśli jedzie "
+                  "sąsiednim pasem, odsuń go na szerokość pasa.")
+                  .arg(plainNumber(RangeOf(LengthKind::LaneSpacing).Shortest), listed(f.CloseRuns));
+    if (!f.UnitsDisagree && !f.scaleWrong()) return common::Tlumacz(close);
     QStringList lines;
     if (f.ScaleUnreadable) {
         lines << f.Unreadable;
@@ -264,6 +325,7 @@ QString DrawingUnitsMessage(const UnitsFinding& f, int scale, DeclaredUnits decl
     else if (declared == DeclaredUnits::None && !f.ScaleUnreadable)
         lines << QStringLiteral(
             "Rysunek nie deklaruje jednostek: sprawdź, w jakich jednostkach jest narysowany.");
+    if (!close.isEmpty()) lines << close;
     return common::Tlumacz(lines.join(QLatin1Char('\n')));
 }
 

@@ -51,9 +51,13 @@ int ScaleOfUnits(DeclaredUnits units);
 
 // What a measured length is, and the lengths in metres a real road gives each.
 enum class LengthKind {
-    VehiclePath,    // a lane-wide vehicle, tram or bus stream: 5 m to 3 km
-    Crossing,       // a pedestrian or bicycle stream across the carriageway: 3 m to 40 m
-    LaneSpacing,    // vehicle streams side by side in neighbouring lanes: at least 2.5 m apart
+    VehiclePath,  // a lane-wide vehicle, tram or bus stream: 5 m to 3 km
+    Crossing,     // a pedestrian or bicycle stream across the carriageway: 3 m to 40 m
+    // A vehicle stream and the nearest one running side by side with it: at least 2.5 m apart when
+    // they are neighbouring lanes. One such length for each stream that has a neighbour; judged by
+    // the typical one (the middle value), so that two streams of one lane drawn apart are one pair
+    // among many.
+    LaneSpacing,
     CrossingWidth,  // the two edges of one zebra: 2.5 m to 10 m apart
 };
 struct LengthRange {
@@ -66,6 +70,7 @@ struct MeasuredLength {
     QString Name;      // a stream, or "K1 - P2" for a conflict distance
     double Units = 0;  // in drawing units
     LengthKind Kind = LengthKind::VehiclePath;
+    QString Place = {};  // "(x; y)" where it was measured, for the message; empty for a whole stream
 };
 
 struct UnitsFinding {
@@ -75,18 +80,24 @@ struct UnitsFinding {
     bool UnitsDisagree = false;       // declared units and "SKALA" say different things
     bool UnitsInexpressible = false;  // the declared units have no whole "SKALA"
     QStringList OutOfRange;           // streams whose length in metres no road has
-    QStringList NarrowLanes;          // vehicle streams side by side closer than any two lanes
+    QStringList NarrowLanes;          // the typical lane spacing narrower than any two lanes
     QStringList OddZebras;            // the two edges of a zebra farther or closer than any zebra's
     QStringList ZeroDistances;        // conflict distances that round to 0.0 m
+    // Most vehicle streams run beside another closer than two lanes, and no "SKALA" the lengths allow
+    // would make them lanes: the drawing's streams run close, whatever the value. Each pair once, with
+    // its spacing and place.
+    QStringList CloseRuns;
     int Proposal = 0;                 // the one "SKALA" under which every length fits; 0: none
     // The declared units disagree and the lengths do not speak against them: the distances would be
     // written in the wrong units (a drawing in metres under SKALA 2 writes every distance halved).
     bool DeclaredUnitsFit = false;
     // Lengths or distances would be written wrong: the command must not go on with this value.
-    bool blocking() const {
+    bool scaleWrong() const {
         return ScaleUnreadable || UnitsInexpressible || DeclaredUnitsFit || !OutOfRange.isEmpty() ||
                !NarrowLanes.isEmpty() || !OddZebras.isEmpty() || !ZeroDistances.isEmpty();
     }
+    // The command must not go on: the value is wrong, or the streams run close (no value mends that).
+    bool blocking() const { return scaleWrong() || !CloseRuns.isEmpty(); }
     bool clean() const { return !UnitsDisagree && !blocking(); }
 };
 

@@ -26,6 +26,20 @@ QString refusedCharMessage(const QString& stream, QChar c) {
         .arg(common::ShortForMessage(stream), CharForMessage(c));
 }
 
+// The name ends every block name of the stream's components, and the reading of a saved drawing trims a
+// block name's blanks: the stream would come back as pieces of one name and markers of another.
+QString blankAtEndMessage(const QString& stream, QChar c) {
+    return common::Tlumacz(
+               QStringLiteral("Cięcie nie jest możliwe: nazwa strumienia \"%1\" kończy się odstępem "
+                              "(znak %2), a nazwy bloków jego składowych kończą się nazwą "
+                              "strumienia; w rysunku zapisanym i otwartym ponownie nazwa bloku "
+                              "traci odstęp na końcu, więc składowe należałyby do strumienia "
+                              "\"%3\", a znaczniki do \"%1\". Rysunek nie został zmieniony; "
+                              "nadaj strumieniowi nazwę bez odstępu na końcu."))
+        .arg(common::ShortForMessage(stream), CharForMessage(c),
+             common::ShortForMessage(WithoutBlanksAtEnd(stream)));
+}
+
 QString tooLongNameMessage(const QString& stream) {
     return common::Tlumacz(
                QStringLiteral(
@@ -58,6 +72,7 @@ BlockNameProblem ComponentBlockNameProblem(const std::vector<bool>& marked) {
         const StreamRecord& s = StreamTable[i];
         if (const QChar c = FirstCharRefusedInBlockNames(s.Name); !c.isNull())
             return {refusedCharMessage(s.Name, c)};
+        if (const QChar c = BlankAtEnd(s.Name); !c.isNull()) return {blankAtEndMessage(s.Name, c)};
         for (int k = 1; k <= std::min(s.SegmentCount, MaxSegments); ++k) {
             const QString& label = s.Segments[size_t(k)].Label;
             if (!label.startsWith(prefix, Qt::CaseInsensitive)) continue;
@@ -68,6 +83,8 @@ BlockNameProblem ComponentBlockNameProblem(const std::vector<bool>& marked) {
             for (const QString& name : shared)
                 if (const QChar c = FirstCharRefusedInBlockNames(name); !c.isNull())
                     return {refusedCharMessage(name, c)};
+            for (const QString& name : shared)
+                if (const QChar c = BlankAtEnd(name); !c.isNull()) return {blankAtEndMessage(name, c)};
             if (prefix.size() + CounterDigits + namesLength <= LongestBlockName) continue;
             // The names leave no room even for a one-character number: the longest is the cause.
             const qsizetype fixed = prefix.size() - IntersectionNumber.size() + CounterDigits;

@@ -8,8 +8,8 @@
 namespace conflictor {
 
 // Why the components of the marked streams cannot be split under block names of at most 255
-// characters the CAD accepts: the stream whose name is the cause is named, or the intersection number
-// when a shorter number would do.
+// characters the CAD accepts and keeps when the drawing is read again (no blank at the end): the
+// stream whose name is the cause is named, or the intersection number when a shorter number would do.
 struct BlockNameProblem {
     QString Message;  // empty: the names can be made
     bool NumberIsCause = false;

@@ -109,6 +109,13 @@ bool ConfirmDrawingUnits(const QString& title, const std::vector<MeasuredLength>
     if (!f.blocking() && acknowledged == keyOf(scale, declared)) return true;
 
     const QString text = DrawingUnitsMessage(f, scale, declared);
+    if (!f.scaleWrong() && !f.CloseRuns.isEmpty()) {
+        // The streams run close under any value: the settings cannot mend it, the drawing can.
+        ui::MsgBox(text + QStringLiteral("\n\n") +
+                       common::Tlumacz(QStringLiteral("Nic nie zapisano: popraw rysunek.")),
+                   ui::Exclamation, title);
+        return false;
+    }
     const QString stopped = common::Tlumacz(QStringLiteral("Nic nie zapisano: popraw wartość SKALA."));
     if (!OpenScaleSettings) {
         // Nowhere to mend the value: a wrong length stops the command, a disagreement alone is reported.

@@ -33,9 +33,10 @@ DeclaredUnits ReadDeclaredUnits();
 
 // The streams of the stream table that hold components, with their whole lengths and kinds.
 std::vector<MeasuredLength> MeasureStreams();
-// What the stream table gives besides lengths: the typical spacing of vehicle streams side by side in
-// neighbouring lanes, and the typical width between the two edges of a zebra (P1 and P1[2]); each
-// named by the pair it was measured on, absent when the drawing has no such pair.
+// What the stream table gives besides lengths: for each vehicle stream, how far the nearest one running
+// side by side with it lies (the pair named by its first stream in the table, the place on the shorter
+// of the two), and the typical width between the two edges of a zebra (P1 and P1[2]), named by its pair;
+// absent when the drawing has no such pair.
 std::vector<MeasuredLength> MeasureRoadWidths();
 // The distances of every conflict point of the current intersection from both streams' starts, as the
 // export writes them.
@@ -50,7 +51,8 @@ extern std::function<bool(int)> OpenScaleSettings;
 
 // The check as the cut and the export run it, once per command: reads "SKALA" and the declared units,
 // judges them with `streams`, `distances` and the road widths of the stream table, says what does not
-// fit and offers the settings dialog. True when the command may write its numbers: nothing wrong, the
+// fit and offers the settings dialog (not when the streams run close under any value: the drawing
+// is to be mended, and the command stops). True when the command may write its numbers: nothing wrong, the
 // value mended in the dialog, or the declared units disagree while the lengths confirm "SKALA" and the
 // engineer keeps the value (asked once per drawing and value).
 bool ConfirmDrawingUnits(const QString& title, const std::vector<MeasuredLength>& streams,

@@ -32,6 +32,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <memory>
 
 namespace conflictor {
@@ -405,6 +406,26 @@ void frameRows(sheet::Worksheet& ws, int firstRow, int lastRow, int firstColumn,
     rows.borders().setWeight(sheet::xlThin);
 }
 
+// The rows (and columns) the template repeats on every printed page, written absolute: LibreOffice
+// repeats none named 10:11, only $10:$11, and an older template in the resources folder names them so.
+void absolutePrintTitles(sheet::Worksheet& ws) {
+    static const QRegularExpression span(QStringLiteral("^\\$?(\\d+|[A-Za-z]+):\\$?(\\d+|[A-Za-z]+)$"));
+    for (sheet::DefinedName& n : ws.parent().names()) {
+        if (n.localSheet != ws.index() - 1 ||
+            n.name.compare(QLatin1String("_xlnm.Print_Titles"), Qt::CaseInsensitive) != 0)
+            continue;
+        QStringList parts = n.refersTo.split(QLatin1Char(','));
+        for (QString& part : parts) {
+            const qsizetype bang = part.lastIndexOf(QLatin1Char('!'));
+            const QRegularExpressionMatch m = span.match(part.mid(bang + 1).trimmed());
+            if (m.hasMatch())
+                part = part.left(bang + 1) + QLatin1Char('$') + m.captured(1) + QStringLiteral(":$") +
+                       m.captured(2);
+        }
+        n.refersTo = parts.join(QLatin1Char(','));
+    }
+}
+
 // Worksheet 1 (parameters, stream rows, pair rows, print area) and the group matrix sheet; false
 // after the message, also when a conflict has no time: its empty matrix cell would read as "no
 // conflict", so such a workbook is never written.
@@ -423,6 +444,7 @@ bool fillWorkbook(sheet::Application& app, sheet::Workbook& book, IntergreenData
         ws.pageSetup().setPrintArea(
             ws.range(ws.cells(1, 1), ws.cells(std::max(freeRow - 1, 1), 15)).address() + QLatin1Char(',') +
             ws.range(ws.cells(1, 16), ws.cells(lastStreamRow, 24)).address());
+        absolutePrintTitles(ws);
         WriteGroupMatrixSheet(app, book, data);
         QStringList unusable;
         if (!data.Problems.isEmpty())

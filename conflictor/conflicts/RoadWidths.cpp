@@ -4,6 +4,7 @@
 #include "conflictor/conflicts/DrawingUnits.h"
 
 #include "common/Geometry.h"
+#include "common/NumberText.h"
 #include "conflictor/conflicts/CrossingGeometry.h"
 #include "conflictor/streams/StreamRecords.h"
 
@@ -48,13 +49,21 @@ double degreesBetween(const Line2& a, const Line2& b) {
 
 // How far apart the two lines run, when they run side by side within `maxAngle` over at least half of
 // the shorter one (measured along the longer); -1 when they do not. Whichever way each is drawn.
-double sideBySide(const Line2& a, const Line2& b, double maxAngle) {
+// `place`, when given, is the point of the shorter line at the middle of the stretch they share.
+double sideBySide(const Line2& a, const Line2& b, double maxAngle, PlanePoint* place = nullptr) {
     if (a.Length <= 0 || b.Length <= 0 || degreesBetween(a, b) > maxAngle) return -1;
     const Line2& longer = a.Length >= b.Length ? a : b;
     const Line2& shorter = a.Length >= b.Length ? b : a;
     const double s0 = along(longer, shorter.A), s1 = along(longer, shorter.B);
     const double overlap = std::min(longer.Length, std::max(s0, s1)) - std::max(0.0, std::min(s0, s1));
     if (overlap < 0.5 * shorter.Length) return -1;
+    if (place) {
+        // Measured from the lines' own starts, so that survey coordinates lose nothing.
+        const double mid = std::max(0.0, std::min(s0, s1)) + overlap / 2;
+        const PlanePoint middle{longer.A.X + mid * longer.Ux, longer.A.Y + mid * longer.Uy};
+        const double t = std::clamp(along(shorter, middle), 0.0, shorter.Length);
+        *place = {shorter.A.X + t * shorter.Ux, shorter.A.Y + t * shorter.Uy};
+    }
     return (across(longer, shorter.A) + across(longer, shorter.B)) / 2;
 }
 
@@ -73,8 +82,9 @@ QString pairName(const StreamRecord& a, const StreamRecord& b) {
 }
 
 // Each vehicle stream's nearest neighbour running side by side with it along a straight component,
-// in drawing units; streams sharing a component or running within the point tolerance of each other
-// (one lane) are no neighbours.
+// in drawing units, with where; streams sharing a component or running within the point tolerance of
+// each other (one lane) are no neighbours. A pair is named by its stream first in the table, whichever
+// of the two it is measured for.
 std::vector<MeasuredLength> nearestLanes() {
     std::vector<MeasuredLength> out;
     for (size_t i = 0; i < StreamTable.size(); ++i) {
@@ -92,12 +102,15 @@ std::vector<MeasuredLength> nearestLanes() {
                     const SegmentRecord& cb = b.Segments[size_t(q)];
                     if (!cb.IsLine) continue;
                     const Line2 lb = lineOf(cb.StartPoint, cb.EndPoint);
-                    const double d = sideBySide(la, lb, MaxLaneAngle);
+                    PlanePoint at;
+                    const double d = sideBySide(la, lb, MaxLaneAngle, &at);
                     // Within the point tolerance a stream drawn along another's lane lies on it: the
                     // same lane (a merge's last piece), no neighbour.
                     if (d <= std::max(common::TouchTolerance, 1e-6 * std::max(la.Length, lb.Length)))
                         continue;
-                    if (best.Units < 0 || d < best.Units) best = {pairName(a, b), d, LengthKind::LaneSpacing};
+                    if (best.Units < 0 || d < best.Units)
+                        best = {i < j ? pairName(a, b) : pairName(b, a), d, LengthKind::LaneSpacing,
+                                common::PointText(at)};
                 }
             }
         }
@@ -129,11 +142,9 @@ std::vector<MeasuredLength> zebraWidths() {
 }  // namespace
 
 std::vector<MeasuredLength> MeasureRoadWidths() {
-    std::vector<MeasuredLength> out;
-    // The typical value, not the narrowest: two streams of one lane drawn a little apart, or lanes
-    // across a wide median, are each one pair among many.
-    if (const std::vector<MeasuredLength> lanes = nearestLanes(); !lanes.empty())
-        out.push_back(median(lanes, LengthKind::LaneSpacing));
+    // Every lane spacing: the judgement tells streams running close from lanes, and takes the typical
+    // value of the lanes.
+    std::vector<MeasuredLength> out = nearestLanes();
     if (const std::vector<MeasuredLength> zebras = zebraWidths(); !zebras.empty())
         out.push_back(median(zebras, LengthKind::CrossingWidth));
     return out;

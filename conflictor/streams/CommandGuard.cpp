@@ -1,6 +1,7 @@
 // The command guard.
 #include "conflictor/streams/CommandGuard.h"
 
+#include "automation/CadConnection.h"
 #include "automation/CadVariables.h"
 #include "common/TextHelpers.h"
 #include "conflictor/streams/StreamWindow.h"
@@ -18,13 +19,6 @@ namespace {
 int guardDepth = 0;
 QStringList toldInRun;
 }  // namespace
-
-QString HostLostMessage(const QString& detail) {
-    return detail + QLatin1Char('\n') +
-           common::Tlumacz(QStringLiteral("Polecenia nie dokończono. Zamknij ten program, uruchom ponownie program "
-                                          "CAD, otwórz w nim rysunek i uruchom ten program ponownie; zmiany rysunku "
-                                          "od ostatniego zapisu mogły zostać utracone razem z programem CAD."));
-}
 
 QString UnexpectedErrorMessage(const QString& detail) {
     return common::Tlumacz(QStringLiteral("Operacja została przerwana z powodu nieoczekiwanego błędu:")) +
@@ -61,7 +55,8 @@ bool RunGuarded(const std::function<void()>& work, const QString& caption, const
             while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
         if (!toldInRun.contains(failure)) {
             toldInRun << failure;
-            ui::MsgBox(hostLost ? HostLostMessage(failure) : UnexpectedErrorMessage(failure), ui::Exclamation, caption);
+            ui::MsgBox(hostLost ? automation::HostLostMessage(failure) : UnexpectedErrorMessage(failure),
+                       ui::Exclamation, caption);
         }
     }
     if (guardDepth == 0) toldInRun.clear();

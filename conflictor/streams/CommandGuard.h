@@ -21,9 +21,6 @@ bool RunGuarded(const std::function<void()>& work, const QString& caption,
 // `cleanUp` runs first on a failure (the window's cursor and notices).
 bool RunStreamCommand(const std::function<void()>& command, const std::function<void()>& cleanUp = {});
 
-// The message of a CAD host that went away: what was lost and what to do.
-QString HostLostMessage(const QString& detail);
-
 // The message of an unexpected failure.
 QString UnexpectedErrorMessage(const QString& detail);
 

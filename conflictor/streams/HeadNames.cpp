@@ -40,7 +40,9 @@ QList<HeadName> headsOfIntersection() {
                     text = att.textString();
                     break;
                 }
-        text.remove(QLatin1Char(' '));
+        // Every blank goes, not the spaces alone: a name taken with U+00A0 at its end would end the
+        // names of its component blocks, which lose it when the drawing is read again.
+        text.removeIf([](QChar c) { return c.isSpace(); });
         QString inter, head;
         if (!text.isEmpty()) {
             const int slash = int(text.indexOf(QLatin1Char('/')));

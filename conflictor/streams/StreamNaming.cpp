@@ -39,8 +39,19 @@ QChar FirstCharRefusedInBlockNames(const QString& text) {
 }
 
 QString CharForMessage(QChar c) {
-    if (!c.isPrint()) return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    if (!c.isPrint() || c.isSpace())
+        return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
     return QLatin1Char('"') + c + QLatin1Char('"');
+}
+
+QChar BlankAtEnd(const QString& text) {
+    return !text.isEmpty() && text.back().isSpace() ? text.back() : QChar();
+}
+
+QString WithoutBlanksAtEnd(const QString& text) {
+    QString bare = text;
+    while (!BlankAtEnd(bare).isNull()) bare.chop(1);
+    return bare;
 }
 
 int LongestStreamName() {
@@ -50,8 +61,9 @@ int LongestStreamName() {
 bool IsStreamNameText(const QString& name) {
     static const QRegularExpression grammar(
         QStringLiteral("^[^\\s\\^:_*?#@~,`.\\[\\]][^\\s\\^:_*?#@~,`.\\[\\]]*(\\[[0-9]+\\])?$"));
+    // The pattern's \s knows the ASCII blanks only.
     for (const QChar c : name)
-        if (c.category() == QChar::Other_Control) return false;
+        if (c.category() == QChar::Other_Control || c.isSpace()) return false;
     return grammar.match(name).hasMatch();
 }
 
@@ -71,6 +83,17 @@ int AcceptStreamName(const QString& nameText, const QString& groupText, const QS
     if (name.contains(QLatin1Char(' '))) {
         say(common::Tlumacz(QStringLiteral("Nazwa strumienia nie może zawierać spacji.")), ui::Exclamation,
             dialogCaption);
+        f = NamingFocus::Name;
+        return -1;
+    }
+    // A blank that looks like none or like a space (U+00A0, U+3000) is named by its code; the blanks at
+    // the ends went with the trimming, and a control character is told with the block names below.
+    for (const QChar c : name) {
+        if (!c.isSpace() || c.category() == QChar::Other_Control) continue;
+        say(common::Tlumacz(QStringLiteral("Nazwa strumienia nie może zawierać spacji ani innych odstępów; "
+                                           "zawiera znak %1."))
+                .arg(CharForMessage(c)),
+            ui::Exclamation, dialogCaption);
         f = NamingFocus::Name;
         return -1;
     }

@@ -6,8 +6,9 @@
 
 namespace conflictor {
 
-// A kind letter, then characters that keep block, marker and attribute names readable (no blanks
-// and none of ^ : _ * ? # @ ~ , ` . [ ]), optionally ending in a variant "[n]". K1, K12p, K1[2].
+// A kind letter, then characters that keep block, marker and attribute names readable (no blanks of
+// any kind, U+00A0 and U+3000 as well, and none of ^ : _ * ? # @ ~ , ` . [ ]), optionally ending in a
+// variant "[n]". K1, K12p, K1[2].
 bool IsStreamNameText(const QString& name);
 // A description may hold no "^", ":" or control character (they break the attribute entries).
 bool IsStreamDescriptionText(const QString& description);
@@ -15,9 +16,16 @@ bool IsStreamDescriptionText(const QString& description);
 // The first character of `text` that no block name may hold (< > / \ " : ; ? * | = ` and the control
 // characters), or a null QChar.
 QChar FirstCharRefusedInBlockNames(const QString& text);
-// The character as a message names it: "<" in quotes, one that shows as nothing (a control
-// character, a lone surrogate, U+FFFE) by its code (U+0009).
+// The character as a message names it: "<" in quotes, one that shows as nothing or as a gap (a
+// control character, a lone surrogate, U+FFFE, a blank) by its code (U+0009, U+00A0).
 QString CharForMessage(QChar c);
+// The blank (a space, U+00A0, U+000B, U+3000: any character the reading of a drawing trims from the
+// ends of a block name) that `text` ends with, or a null QChar. A component's block name ends with a
+// stream's name: once the drawing is saved and read again, the blank is gone from it, while the
+// markers' names keep it, and the stream falls apart into pieces and markers of two names.
+QChar BlankAtEnd(const QString& text);
+// `text` without the blanks at its end, as the name of a component block read from a file holds it.
+QString WithoutBlanksAtEnd(const QString& text);
 
 // The longest stream name whose blocks (its components and its markers "<nr>^POCZATEK_STRUMIEN_<name>_<n>",
 // n up to 10 digits) keep within the 255 characters of a block name at the current intersection number.

@@ -5,6 +5,7 @@
 #include "common/TextHelpers.h"
 #include "conflictor/streams/Intersections.h"
 #include "conflictor/streams/StreamBlocks.h"
+#include "conflictor/streams/StreamNaming.h"
 #include "conflictor/streams/StreamReading.h"
 #include "conflictor/streams/StreamShape.h"
 
@@ -126,8 +127,16 @@ QStringList JudgeStreamReferences(const QList<DrawnStreamReference>& found, int 
     QHash<QString, QList<PlanePoint>> starts, ends;
     QHash<QString, QString> markerSpelling;
     QStringList markerOrder;
+    QMap<QString, QString> blankFirst;  // a name read as no stream for a blank before its kind letter
+    QStringList blankFirstOrder;
     for (const DrawnStreamReference& r : found) {
         if (r.Kind == StreamReferenceKind::None) continue;
+        for (const QString& item : automation::StreamsOfReference(IntersectionNumber, r))
+            if (item.front().isSpace() && StreamKindFromName(item.trimmed()) != 0 &&
+                !blankFirst.contains(item)) {
+                blankFirst.insert(item, r.BlockName);
+                blankFirstOrder << item;
+            }
         const QString why = passedOver(r);
         const QStringList streams = listedStreams(r);
         if (r.Kind != StreamReferenceKind::Component) {
@@ -173,6 +182,19 @@ QStringList JudgeStreamReferences(const QList<DrawnStreamReference>& found, int 
     }
     judgeSpellings(only);
 
+    // A stream's kind is the first letter of its name: after a blank, the pieces and markers are of no
+    // stream, and would be left out of every count and cut without a word.
+    for (const QString& name : blankFirstOrder)
+        outside << common::QuotedForMessage(name) +
+                       faulty(
+                           QStringLiteral("Nazwa strumienia %1 zaczyna się odstępem (znak %2), a nazwę "
+                                          "strumienia zaczyna litera jego rodzaju (K, S, P, R, B, T), więc "
+                                          "blok %3 nie należy do żadnego strumienia. Popraw nazwy bloków "
+                                          "tego strumienia na pisownię \"%4\".")
+                               .arg(common::QuotedForMessage(name), CharForMessage(name.front()),
+                                    common::QuotedForMessage(blankFirst.value(name)),
+                                    common::ShortForMessage(name.trimmed())));
+
     // Markers of a stream none of whose pieces is left: the stream is gone from the table, and a
     // check of groups or of the cut would name something else.
     for (const QString& key : markerOrder) {
@@ -182,6 +204,21 @@ QStringList JudgeStreamReferences(const QList<DrawnStreamReference>& found, int 
         QStringList places;
         for (const PlanePoint& p : starts.value(key)) places << QStringLiteral("początku w punkcie ") + PointText(p);
         for (const PlanePoint& p : ends.value(key)) places << QStringLiteral("końca w punkcie ") + PointText(p);
+        // Without its blanks at the end the name is the table's (as it stands it is not): the blocks of
+        // its pieces, whose names end with it, lost them when the drawing was read.
+        const QString bare = WithoutBlanksAtEnd(name);
+        if (table.contains(bare.toUpper())) {
+            outside << common::ShortForMessage(name) +
+                           faulty(QStringLiteral(
+                                      "Nazwa strumienia \"%1\" kończy się odstępem (znak %2), a nazwa "
+                                      "bloku nie zachowuje odstępu na końcu: bloki składowych tego "
+                                      "strumienia czyta się jako strumień \"%3\", a jego znaczniki "
+                                      "(%4) noszą nazwę \"%1\". Popraw nazwy bloków znaczników na "
+                                      "pisownię \"%3\".")
+                                      .arg(common::ShortForMessage(name), CharForMessage(name.back()),
+                                           common::ShortForMessage(bare), places.join(QStringLiteral(", "))));
+            continue;
+        }
         outside << common::ShortForMessage(name) +
                        faulty(QStringLiteral("W rysunku nie ma już żadnej składowej tego strumienia, a zostały jego "
                                              "znaczniki: %1. Jeśli strumień usunięto, usuń też jego znaczniki; jeśli "

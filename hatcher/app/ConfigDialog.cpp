@@ -102,7 +102,8 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent), sets_(LayerSets) 
         try {
             cmdPobierzWarstwy_Click();
         } catch (const cad::Error& e) {
-            ui::MsgBox(e.message(), ui::Exclamation, windowTitle());  // the CAD went away
+            // The CAD went away (with what to do now) or refused.
+            ui::MsgBox(automation::CadFailureMessage(e), ui::Exclamation, windowTitle());
         }
     });
     connect(cmdDodaj_, &QToolButton::clicked, this, [this] { cmdDodajWarstweDoZestawu_Click(); });

@@ -82,7 +82,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
         try {
             if (!automation::CheckDocumentOpen(true)) return;
         } catch (const cad::Error& e) {
-            ui::MsgBox(e.message(), ui::Exclamation, windowTitle());  // the CAD went away
+            // The CAD went away (with what to do now) or refused.
+            ui::MsgBox(automation::CadFailureMessage(e), ui::Exclamation, windowTitle());
             return;
         }
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -146,7 +147,8 @@ void MainWindow::DodajSkrzyzowania() {
             if (!nr.isEmpty()) cmbNo_->addItem(nr);
         }
     } catch (const cad::Error& e) {
-        ui::MsgBox(Tlumacz(QStringLiteral("Nie odczytano skrzyżowań z rysunku:")) + QStringLiteral("\n") + e.message(),
+        ui::MsgBox(Tlumacz(QStringLiteral("Nie odczytano skrzyżowań z rysunku:")) + QStringLiteral("\n") +
+                       automation::CadFailureMessage(e),
                    ui::Exclamation, windowTitle());
     }
     if (cmbNo_->count() > 0) cmbNo_->setCurrentIndex(0);
@@ -218,7 +220,7 @@ void MainWindow::runGuarded(const QString& id) {
         // The CAD went away (or refused) mid-command: told, and the window takes commands again.
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
         for (QPushButton* b : held_) b->setEnabled(true);
-        ui::MsgBox(e.message(), ui::Exclamation, windowTitle());
+        ui::MsgBox(automation::CadFailureMessage(e), ui::Exclamation, windowTitle());
         return;
     }
     QApplication::restoreOverrideCursor();

@@ -583,7 +583,8 @@ QStringList frmMain_cmdTworzObrazyFaz_Click(HatcherForm& form) {
         form.setCountText(QString());
         form.setStatus(form.statusText);
         form.showForm();
-        ui::MsgBox(PicturesStoppedText(e.message(), pending), ui::Exclamation, form.caption());
+        ui::MsgBox(automation::HostLostMessage(PicturesStoppedText(e.message(), pending)), ui::Exclamation,
+                   form.caption());
         return {};
     }
 }

@@ -2,6 +2,7 @@
 #include "phaseplanner/app/MainWindow.h"
 #include "phaseplanner/app/PlaybackControls.h"
 #include "phaseplanner/drawing/BarPieces.h"
+#include "phaseplanner/drawing/ProgramDrawing.h"
 #include "phaseplanner/drawing/ProgramReading.h"
 
 #include "automation/CadConnection.h"
@@ -274,6 +275,7 @@ bool MainWindow::Form_Load() {
     show();
     QCoreApplication::processEvents();
 
+    DrawnProgram.clear();  // until the drawing's own program is read
     readDrawingAtStart();
     // The states are computed at the end of every start-up, drawing or not.
     ComputeProgramStates(false);
@@ -316,9 +318,20 @@ void MainWindow::Form_Unload() {
     SetProgramWindow(nullptr);
 }
 
+bool MainWindow::confirmUndrawnProgramLoss() {
+    editor_->CommitCellEdit();  // a value being typed is part of the table
+    if (TableMatchesDrawing()) return true;
+    const QString question = tr_("Zmiany programu w tabeli grup nie zostały wrysowane w rysunek (Dane, "
+                                 "\"Wrysuj grupy z tabeli\"); po zamknięciu programu zostaną utracone.") +
+                             QLatin1Char('\n') + tr_("Czy mimo to zakończyć pracę programu?");
+    return ui::MsgBox(question, ui::YesNo | ui::Exclamation | ui::DefaultButton2, windowTitle()) == ui::Yes;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // Unsaved changes of the intergreen workbook are offered for saving; Cancel keeps the program open.
-    if (!unloaded_ && !CloseIntergreenWorkbook()) {
+    // The drawing keeps only what was drawn: greens changed in the table and not drawn are lost unless
+    // the user stays. Unsaved changes of the intergreen workbook are offered for saving; Cancel keeps the
+    // program open.
+    if (!unloaded_ && (!confirmUndrawnProgramLoss() || !CloseIntergreenWorkbook())) {
         event->ignore();
         return;
     }

@@ -121,6 +121,9 @@ private:
     // Before an import: a program in the table is replaced only when the user says so; the kept
     // workbook the drawing names is offered, "Nie" choosing another. False: the import does not run.
     bool confirmWorkbookImport();
+    // Before the window closes: true when the table is what the drawing holds, or the user ends the
+    // program all the same; false keeps it open.
+    bool confirmUndrawnProgramLoss();
     void buildControls();
     void buildCommands();
     void initialGrid();

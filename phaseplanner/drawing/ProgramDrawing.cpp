@@ -12,6 +12,7 @@
 #include "phaseplanner/drawing/ProgramReading.h"
 #include "phaseplanner/drawing/TableTemplate.h"
 #include "phaseplanner/editor/CycleParameters.h"
+#include "phaseplanner/editor/ProgramText.h"
 #include "phaseplanner/editor/ProgramWindow.h"
 #include "phaseplanner/workbook/IntergreenMatrix.h"
 #include "platform/cad/BulkReads.h"
@@ -165,6 +166,17 @@ int RowEnd(const GroupRecord& group, int cycleLength) {
     return group.ComplementOn ? std::clamp(group.ComplementFrom, 0, cycleLength) : cycleLength;
 }
 
+QString DrawnProgram;
+
+void RememberDrawnProgram() {
+    DrawnProgram = FormatProgramText(GroupTable, CycleLength);
+}
+
+bool TableMatchesDrawing() {
+    if (DrawnProgram.isEmpty()) return DefinedGroupCount() == 0;
+    return FormatProgramText(GroupTable, CycleLength) == DrawnProgram;
+}
+
 int DrawnRowCount() {
     int rows = 0;
     for (int i = 0; i < int(GroupTable.size()); ++i)
@@ -257,6 +269,8 @@ bool DrawProgram(bool askForTemplate, bool documentChecked) {
     prepareRowStyles();
     DrawGroupRows(-1, long(std::trunc(x)), long(std::trunc(y)), type);
     automation::CadDocument.regen(1);
+    drawing.flush();  // the drawing holds the program only once every held call has run
+    RememberDrawnProgram();
     return true;
 }
 

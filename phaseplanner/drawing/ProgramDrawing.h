@@ -32,6 +32,15 @@ bool SettleIntersection();
 // table, the group graphs) go with the old drawing: they were measured on the program before.
 // `documentChecked`: the calling command has found the drawing open (CheckDocumentOpen) already.
 bool DrawProgram(bool askForTemplate = true, bool documentChecked = false);
+// The program (FormatProgramText: the cycle and every group's greens) as it was last drawn into the
+// drawing or read from it; empty until either. What the drawing keeps of a session is only that.
+extern QString DrawnProgram;
+// Records the group table and cycle as what the drawing now holds.
+void RememberDrawnProgram();
+// True when ending the program loses no group or green: the table is what was last drawn or read, or
+// holds no group while nothing was.
+bool TableMatchesDrawing();
+
 // The rows: row -1 every record, else the record of that grid row; their styles and layers are made
 // (DrawProgram makes them first).
 void DrawGroupRows(int row, long originX, long originY, int programType);

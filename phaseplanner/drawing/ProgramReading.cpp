@@ -189,6 +189,7 @@ void ReadProgramFromDrawing(bool quiet, bool& ok) {
     QHash<int, int> complementOf;
     for (const auto& [index, t] : groupBlocks(refs, complementOf)) readGroupBlock(index, t, complementOf);
     SortGroupGreens(-1);
+    RememberDrawnProgram();
     ok = true;
     if (ProgramReadHook) ProgramReadHook();
 }

@@ -125,9 +125,11 @@ QString zipCause(zip_error_t* error) {
 }  // namespace
 
 void Package::write(const QString& given) const {
-    // Saved through a link into the file it points to, so that the link stays a link.
-    const QString path = platform::linkedFileOf(given);
-    if (const QString cause = platform::notRegularFileCause(path); !cause.isEmpty()) saveFailed(given, cause);
+    // Saved through a link into the file it points to, so that the link stays a link; what is no
+    // file there (a loop of links too) is named, and nothing takes its place.
+    const platform::PathKind kind = platform::pathKindOf(given);
+    if (!kind.cause.isEmpty()) saveFailed(given, kind.cause);
+    const QString& path = kind.file;
     // A temporary name of this writer's own: two programs saving one workbook never write into
     // each other's file.
     static std::atomic<int> saves{0};

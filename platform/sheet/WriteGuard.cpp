@@ -78,10 +78,11 @@ QString lockFilePathOf(const QString& path) {
 WorkbookWriteLock::WorkbookWriteLock(const QString& path) : lockPath_(lockFilePathOf(path)) {
     const QByteArray name = QFile::encodeName(lockPath_);
     // A lock that is a link, a folder or a FIFO is not written through: the line would land in
-    // another folder's file, or make one there, and stay.
-    const auto refuse = [&](mode_t mode) {
+    // another folder's file, or make one there, and stay. A hard link's other name is another
+    // file's too: the line would cut that file down to itself.
+    const auto refuse = [&](const QString& cause) {
         throw FileError(QStringLiteral("Plik blokady \"%1\" %2; nie zapisano skoroszytu \"%3\"")
-                            .arg(lockPath_, platform::notRegularFileCause(mode), path));
+                            .arg(lockPath_, cause, path));
     };
     // The lock is the file's own advisory lock; the file may be removed by the holder as it ends,
     // so the one locked must still be the one at the path.
@@ -89,15 +90,17 @@ WorkbookWriteLock::WorkbookWriteLock(const QString& path) : lockPath_(lockFilePa
         const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
         if (fd < 0) {
             struct stat there {};
-            if (::lstat(name.constData(), &there) == 0 && !S_ISREG(there.st_mode)) refuse(there.st_mode);
+            if (::lstat(name.constData(), &there) == 0 && !S_ISREG(there.st_mode))
+                refuse(platform::notRegularFileCause(there.st_mode));
             // No lock file can be made here (a read-only folder): the save itself will fail and
             // say why.
             return;
         }
         struct stat opened {};
-        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        if (::fstat(fd, &opened) != 0) opened.st_mode = 0;  // refused below as no regular file
+        if (const QString cause = platform::notOwnFileCause(opened); !cause.isEmpty()) {
             ::close(fd);
-            refuse(opened.st_mode);
+            refuse(cause);
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             // The holder names itself just after it takes the lock, which on a busy machine may

@@ -6,9 +6,13 @@
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -66,13 +70,67 @@ QMessageBox::Icon iconOf(int flags) {
     }
 }
 
-QWidget* ownerWindow() {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w) w = QApplication::activeWindow();
-    return w;
+bool isOwnerKind(const QWidget* w) {
+    return w && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog);
+}
+
+bool canOwn(const QWidget* w) {
+    return isOwnerKind(w) && w->isVisible() && !w->isMinimized();
+}
+
+// The window of this program the user was in last. When the program is not the active one (the CAD
+// it has just started took the focus), its prompts still open above that window.
+QPointer<QWidget>& lastActiveWindow() {
+    static QPointer<QWidget> window;
+    return window;
+}
+
+void trackActiveWindow() {
+    static bool tracking = false;
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (tracking || !app) return;
+    tracking = true;
+    QObject::connect(app, &QGuiApplication::focusWindowChanged, [](QWindow* focused) {
+        if (!focused) return;  // the program lost the focus: the last window stays the owner
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == focused && isOwnerKind(w)) lastActiveWindow() = w;
+    });
+}
+
+// Shown by exec(), then raised and activated: a program that is not the active one would otherwise
+// have its question open under its own window, and look frozen.
+int execAbove(QDialog& dialog) {
+    const QWidget* owner = dialog.parentWidget();
+    if (owner && owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        dialog.raise();
+        dialog.activateWindow();
+    });
+    return dialog.exec();
 }
 
 }  // namespace
+
+WidgetPrompts::WidgetPrompts() {
+    trackActiveWindow();
+}
+
+QWidget* WidgetPrompts::ownerWindow() {
+    trackActiveWindow();
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
+    if (QWidget* w = QApplication::activeWindow(); isOwnerKind(w)) return w;
+    if (QWidget* w = lastActiveWindow(); canOwn(w)) return w;
+    // None of the program's windows has been active yet (or the last one is gone): its main window,
+    // else any window it shows.
+    QWidget* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!canOwn(w)) continue;
+        if (qobject_cast<QMainWindow*>(w)) return w;
+        if (!shown) shown = w;
+    }
+    return shown;
+}
 
 QMessageBox* WidgetPrompts::buildMessageBox(const QString& text, int flags, const QString& title,
                                             QWidget* parent) {
@@ -110,7 +168,7 @@ int WidgetPrompts::resultOf(const QAbstractButton* clicked) {
 
 int WidgetPrompts::message(const QString& text, int flags, const QString& title) {
     QMessageBox* box = buildMessageBox(text, flags, title, ownerWindow());
-    box->exec();
+    execAbove(*box);
     QAbstractButton* clicked = box->clickedButton();
     int result = clicked ? resultOf(clicked) : resultOf(box->escapeButton());
     delete box;
@@ -142,7 +200,7 @@ QInputDialog* WidgetPrompts::buildInputDialog(const InputRequest& request, QWidg
 std::optional<QString> WidgetPrompts::input(const InputRequest& request) {
     QInputDialog* dialog = buildInputDialog(request, ownerWindow());
     std::optional<QString> result;
-    if (dialog->exec() == QDialog::Accepted) result = dialog->textValue();
+    if (execAbove(*dialog) == QDialog::Accepted) result = dialog->textValue();
     delete dialog;
     return result;
 }
@@ -208,7 +266,7 @@ QFileDialog* WidgetPrompts::buildFileDialog(const FileRequest& request, QWidget*
 std::optional<QString> WidgetPrompts::file(const FileRequest& request) {
     QFileDialog* dialog = buildFileDialog(request, ownerWindow());
     std::optional<QString> result;
-    if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+    if (execAbove(*dialog) == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
         result = dialog->selectedFiles().first();
     delete dialog;
     return result;
@@ -220,7 +278,7 @@ std::optional<QString> WidgetPrompts::folder(const QString& title, const QString
     QFileDialog dialog(ownerWindow(), title.isEmpty() ? DefaultTitle() : title, start);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    if (execAbove(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         return dialog.selectedFiles().first();
     return std::nullopt;
 }

@@ -19,10 +19,17 @@ namespace ui {
 
 class WidgetPrompts : public PromptService {
 public:
+    WidgetPrompts();
+
     int message(const QString& text, int flags, const QString& title) override;
     std::optional<QString> input(const InputRequest& request) override;
     std::optional<QString> file(const FileRequest& request) override;
     std::optional<QString> folder(const QString& title, const QString& initialFolder) override;
+
+    // The window a prompt opens above (its parent, which it is transient for): the modal dialog
+    // open, else the program's active window, else the one the user was in last (another program has
+    // the focus), else the program's main window; none when it shows no window.
+    static QWidget* ownerWindow();
 
     // The pieces of the dialogs, open for tests and for callers that show them themselves.
     // A message box set up for the flags (buttons in the order callers give, Polish captions, icon,

@@ -163,9 +163,15 @@ TEST_F(UnitsAndLostHost, ALostHostStopsThePicturesAndNamesThoseNotMade) {
         ASSERT_EQ(prompts.asked().size(), 1u) << prompts.messageTexts().join(QLatin1Char('|')).toStdString();
         const QString missing =
             when == QLatin1String("1 / 4") ? QStringLiteral("2, 3, 4") : QStringLiteral("1, 2, 3, 4");
+        // What happened, and what to do as the other programs of the suite say it.
         EXPECT_EQ(prompts.asked()[0].text,
-                  QStringLiteral("Polecenie \"Twórz obrazy faz\" zostało przerwane: ") + HostGone +
-                      QStringLiteral("\nNie utworzono obrazów faz: ") + missing + QLatin1Char('.'));
+                  automation::HostLostMessage(
+                      QStringLiteral("Polecenie \"Twórz obrazy faz\" zostało przerwane: ") + HostGone +
+                      QStringLiteral("\nNie utworzono obrazów faz: ") + missing + QLatin1Char('.')));
+        EXPECT_TRUE(prompts.asked()[0].text.endsWith(QStringLiteral(
+            "Zamknij ten program, uruchom ponownie program CAD, otwórz w nim rysunek i uruchom ten "
+            "program ponownie; zmiany rysunku od ostatniego zapisu mogły zostać utracone razem z "
+            "programem CAD.")));
         EXPECT_EQ(dropping.status, dropping.statusText);
         EXPECT_EQ(dropping.count, QString());
         EXPECT_EQ(dropping.val, 0);

@@ -260,7 +260,7 @@ private slots:
             QFile f(lists + QLatin1String(name));
             return f.open(QIODevice::WriteOnly) && f.write(text) > 0;
         };
-        QVERIFY(write("SygnTypySygnDet.lst", "\"\"\nSiemens Mobility\n"));
+        QVERIFY(write("SygnTypySygnDet.lst", "\"\"\nProducent Testowy\n"));
         const std::pair<const char*, const char*> lightSources[] = {{"\"\", X\n\"Diody LED\", LED\n", "LED"},
                                                                     {"\"Halogen\"\n", ""}};
         for (const auto& [list, code] : lightSources) {
@@ -279,10 +279,10 @@ private slots:
                     .match(placed)
                     .hasMatch();
             };
-            QVERIFY2(has(QStringLiteral("^INSERT S-5 .* TYP=Siemens Mobility( |$)")), qPrintable(placed));
+            QVERIFY2(has(QStringLiteral("^INSERT S-5 .* TYP=Producent Testowy( |$)")), qPrintable(placed));
             QVERIFY2(has(QStringLiteral("^INSERT S-5 .* ZRODLO_SW=%1( |$)").arg(QLatin1String(code))),
                      qPrintable(placed));
-            QVERIFY2(has(QStringLiteral("^INSERT sygnprzycisk .* PRODUCENT=Siemens Mobility( |$)")),
+            QVERIFY2(has(QStringLiteral("^INSERT sygnprzycisk .* PRODUCENT=Producent Testowy( |$)")),
                      qPrintable(placed));
         }
     }

@@ -69,7 +69,7 @@ protected:
         HeadSymbol = QStringLiteral("S-1");
         HeadDesignation = QStringLiteral("K1p");
         InventoryNumber = QStringLiteral("30-18/987/K1p");
-        HeadTypeText = QStringLiteral("Siemens Mobility");
+        HeadTypeText = QStringLiteral("Producent Testowy");
         LightSourceCode = QStringLiteral("LED");
         LensDiameter = 100;
         ui.values.EnteredBy = QStringLiteral("jkowalski");

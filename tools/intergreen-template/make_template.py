@@ -5,9 +5,11 @@
 # The workbook is handed to the road authority as it comes out of the export, so the template
 # carries its look: the number format of every column of worksheet 1 the export fills (a cell
 # written into a formatted column takes its format), headers that wrap between words in rows as tall as their
-# lines, and each sheet printed on A4 landscape, one page wide.
+# lines (or merged over rows of one line where one-line cells stand beside them), and each sheet printed
+# on A4 landscape, one page wide, the pair table's headers repeated on every page.
 # Usage: make_template.py OUT  (the output is the file kept in resources/Tesmar/Zasoby)
 import datetime
+import math
 import re
 import sys
 
@@ -76,6 +78,25 @@ def header_row(ws, row, tables):
     ws.row_dimensions[row].height = lines * LINE_HEIGHT + 3
 
 
+def header_block(ws, last_row, first_column, cells):
+    """Headers that end in `last_row`, each merged upwards over as many rows of one line as its
+    longest header's lines need, so that none of those rows grows taller than its own text (the rows
+    beside the headers hold one-line parameters). The block's first row."""
+    lines = 1
+    for i, (text, width) in enumerate(cells):
+        letter = ws.cell(row=1, column=first_column + i).column_letter
+        ws.column_dimensions[letter].width = fit_width(text, width)
+        lines = max(lines, wrapped_lines(text, ws.column_dimensions[letter].width))
+    first_row = last_row - math.ceil((lines * LINE_HEIGHT + 3) / LINE_HEIGHT) + 1
+    for i, (text, _) in enumerate(cells):
+        column = first_column + i
+        header(ws, first_row, column, text)
+        for row in range(first_row + 1, last_row + 1):
+            ws.cell(row=row, column=column).border = frame
+        ws.merge_cells(start_row=first_row, start_column=column, end_row=last_row, end_column=column)
+    return first_row
+
+
 def number_formats(ws, formats):
     for letters, code in formats:
         for letter in letters.split():
@@ -135,13 +156,19 @@ def sheet1(ws):
         ("Przyspie-szenie (m/s²)", 9),
         ("Czas przyjęty (s)", 9),
     ]
-    header_row(ws, 10, [(1, pairs)])
+    # The headers end in row 10, the column letters under them in row 11, the pair rows from row 12.
+    # Rows 2 to 10 hold the parameters beside them (X10 the maximum acceleration), so the headers span
+    # rows of one line each rather than heighten row 10.
+    first_header_row = header_block(ws, 10, 1, pairs)
+    assert first_header_row > 3, first_header_row  # under the title, the number and the formula
     for i in range(len(pairs)):
         header(ws, 11, 1 + i, ws.cell(row=1, column=1 + i).column_letter)
     # C, G: distances; D: vehicle length; E, H: speeds; F, I, J, K, L, M: times; N: acceleration;
     # O: the intergreen time rounded up to whole seconds.
     number_formats(ws, [("C D G", DISTANCE), ("E F H I J K L M N", DECIMAL), ("O", WHOLE)])
-    ws.print_title_rows = "10:11"  # a pair table longer than a page has its headers on every page
+    # A pair table longer than a page has its headers on every page. The rows are written absolute
+    # ($6:$11): LibreOffice repeats no rows given as 6:11.
+    ws.print_title_rows = "$%d:$11" % first_header_row
 
     # The stream table under the parameters: its headers span rows 20 to 22, so that no row of the
     # pair table beside it grows taller than its one line.

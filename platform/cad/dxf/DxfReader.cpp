@@ -271,9 +271,12 @@ std::unique_ptr<Database> readFile(const QString& path) {
     if (fd < 0) {
         const int err = errno;
         if (err == ENOENT) throw NotFound(QStringLiteral("Plik %1 nie istnieje").arg(path));
-        throw Failed(QStringLiteral("Nie można otworzyć pliku %1: %2")
-                         .arg(path, err == EACCES || err == EPERM ? QStringLiteral("brak uprawnień do odczytu")
-                                                                  : systemErrorText(err)));
+        // A socket (which no open reads) and a loop of links are named as what they are.
+        QString cause = platform::notRegularFileCause(path);
+        if (cause.isEmpty())
+            cause = err == EACCES || err == EPERM ? QStringLiteral("brak uprawnień do odczytu")
+                                                  : systemErrorText(err);
+        throw Failed(QStringLiteral("Nie można otworzyć pliku %1: %2").arg(path, cause));
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

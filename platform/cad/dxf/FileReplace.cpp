@@ -107,17 +107,18 @@ QString temporaryPrefix(const QString& target) {
 void replaceFile(const QString& target, const QString& backup, std::initializer_list<QByteArray> parts) {
     const QString folder = QFileInfo(target).absolutePath();
     const QString temp = uniqueTemporary(target);
-    struct stat old {};
-    const bool exists = ::stat(local(target).constData(), &old) == 0;
-    // A folder, a FIFO or a device under the name is named as what it is, before anything is written.
-    if (exists && !S_ISREG(old.st_mode)) fail(target, platform::notRegularFileCause(old.st_mode));
+    // A folder, a FIFO, a device or a loop of links under the name is named as what it is, before
+    // anything is written: the rename would put the drawing in its place.
+    const platform::PathKind old = platform::pathKindOf(target);
+    if (!old.cause.isEmpty()) fail(target, old.cause);
+    const bool exists = old.exists;
     const int fd = ::open(local(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) fail(target, systemErrorText(errno));
     int err = 0;
     for (const QByteArray& part : parts)
         if ((err = writeAll(fd, part)) != 0) break;
     // The drawing keeps the permissions it had; a new one gets the user's default.
-    if (err == 0 && exists) ::fchmod(fd, old.st_mode & 07777);
+    if (err == 0 && exists) ::fchmod(fd, old.mode & 07777);
     // The data on disk before the rename can make it the drawing; the step is told only when it is.
     if (err == 0) {
         if (::fsync(fd) == 0)

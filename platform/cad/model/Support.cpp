@@ -1,6 +1,7 @@
 // Value conversions between the model and the engine, and drawing-file look-up.
 #include "platform/cad/model/Support.h"
 
+#include "platform/FileKinds.h"
 #include "platform/cad/dxf/DxfReader.h"
 #include "platform/cad/dxf/FileReplace.h"
 
@@ -100,6 +101,11 @@ QString ResolveDrawingFile(const QString& path) {
     QString p = path;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QFileInfo fi(p);
+    // No drawing of the name, but something that is no file at the very name given (a device, a
+    // FIFO, a socket, a loop of links): the reader names it, rather than a drawing said to be missing.
+    const auto noFileAsGiven = [&] {
+        return platform::notRegularFileCause(p).isEmpty() ? QString() : fi.absoluteFilePath();
+    };
     const QString suffix = fi.suffix();
     const bool drawingName = suffix.isEmpty() ||
                              suffix.compare(QLatin1String("dxf"), Qt::CaseInsensitive) == 0 ||
@@ -107,16 +113,16 @@ QString ResolveDrawingFile(const QString& path) {
                              suffix.compare(QLatin1String("dwt"), Qt::CaseInsensitive) == 0;
     // Whatever is there is the reader's to judge: a folder or a FIFO under the name is told as such,
     // not as a drawing that is missing.
-    if (!drawingName) return fi.exists() ? fi.absoluteFilePath() : QString();
+    if (!drawingName) return fi.exists() ? fi.absoluteFilePath() : noFileAsGiven();
     // A ".dwg" or ".dwt" name stands for the DXF file of the same base name; case is ignored.
     const QString wanted = (suffix.isEmpty() ? fi.fileName() : fi.completeBaseName()) + QLatin1String(".dxf");
     const QDir dir = folderOnDisk(fi.absolutePath());
-    if (!dir.exists()) return QString();
+    if (!dir.exists()) return noFileAsGiven();
     // A file of the name first; else a folder, FIFO or device of the name, for the reader to refuse.
     for (const QDir::Filters kinds : {QDir::Filters(QDir::Files), QDir::Dirs | QDir::System | QDir::NoDotAndDotDot})
         for (const QString& entry : dir.entryList(kinds))
             if (entry.compare(wanted, Qt::CaseInsensitive) == 0) return dir.absoluteFilePath(entry);
-    return QString();
+    return noFileAsGiven();
 }
 
 std::unique_ptr<db::Database> ReadDrawing(const QString& path) {

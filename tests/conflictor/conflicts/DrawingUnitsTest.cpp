@@ -10,7 +10,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 namespace conflictor::test {
 namespace {
@@ -124,6 +127,72 @@ TEST(DrawingUnits, FindingsAndProposals) {
     // 0.4 m is written as 0.4, not as 0.
     EXPECT_TRUE(JudgeDrawingUnits(100, U::None, lengths({1500, 4000}), {{QStringLiteral("K1 - K2"), 40}})
                     .ZeroDistances.isEmpty());
+}
+
+// Vehicle streams side by side: the middle spacing of those that could be lanes judges "SKALA"; a pair
+// that no value the lengths allow makes two lanes runs close, and is named with its place when such
+// pairs are the middle spacing, whatever the value.
+TEST(DrawingUnits, LaneSpacingsAndStreamsRunningClose) {
+    auto with = [](std::vector<MeasuredLength> m, const char* pair, double units, int times = 2) {
+        for (int k = 0; k < times; ++k)  // each stream of a pair has the other nearest
+            m.push_back(
+                {QString::fromLatin1(pair), units, LengthKind::LaneSpacing, QStringLiteral("(1.00; 2.00)")});
+        return m;
+    };
+    const QString close = QStringLiteral(
+        "Strumienie pojazdów biegną obok siebie bliżej, niż leżą dwa sąsiednie pasy ruchu (co najmniej 2,5 "
+        "m): ");
+    // A metre drawing whose one pair runs 0.0105 apart: named once, nothing said of "SKALA".
+    UnitsFinding f = JudgeDrawingUnits(1, U::None, with(lengths({90, 100}), "K10 i K2", 0.0105), {});
+    EXPECT_EQ(f.CloseRuns, QStringList{QStringLiteral("K10 i K2 0,01 m w punkcie (1.00; 2.00)")});
+    EXPECT_FALSE(f.scaleWrong());
+    EXPECT_TRUE(f.blocking());
+    EXPECT_EQ(f.Proposal, 0);
+    QString text = DrawingUnitsMessage(f, 1, U::None);
+    EXPECT_TRUE(
+        text.startsWith(close + QStringLiteral("K10 i K2 0,01 m w punkcie (1.00; 2.00). Wartość SKALA")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("SKALA rysunku"))) << text.toStdString();
+    // Two pairs, each named once.
+    f = JudgeDrawingUnits(1, U::None, with(with(lengths({90}), "K10 i K2", 0.0105), "K5 i K6", 1), {});
+    EXPECT_EQ(f.CloseRuns.size(), 2);
+    // The same in millimetres: 10.5 would be a lane under "SKALA" 4 at most, and 90 m paths allow 30 at
+    // least.
+    f = JudgeDrawingUnits(1000, U::Millimetres, with(lengths({90000, 100000}), "K10 i K2", 10.5), {});
+    EXPECT_EQ(f.CloseRuns, QStringList{QStringLiteral("K10 i K2 0,01 m w punkcie (1.00; 2.00)")});
+    EXPECT_FALSE(f.scaleWrong());
+
+    // 2.5 units are a lane under "SKALA" 1; a hundredth less is no lane under any value.
+    EXPECT_TRUE(JudgeDrawingUnits(1, U::None, with(lengths({90}), "K1 i K3", 2.5), {}).clean());
+    f = JudgeDrawingUnits(1, U::None, with(lengths({90}), "K1 i K3", 2.49), {});
+    EXPECT_EQ(f.CloseRuns.size(), 1);
+    EXPECT_TRUE(f.NarrowLanes.isEmpty());
+    // A path of 30000 units allows "SKALA" 10 at least (3 km): 25 units are then a lane, told under
+    // "SKALA" 100 as the wrong value; a path a hair longer leaves them two streams running close.
+    f = JudgeDrawingUnits(100, U::None, with(lengths({30000}), "K1 i K3", 25), {});
+    EXPECT_EQ(f.NarrowLanes, QStringList{QStringLiteral("K1 i K3 0,25 m")});
+    EXPECT_TRUE(f.CloseRuns.isEmpty());
+    EXPECT_EQ(f.Proposal, 10);
+    f = JudgeDrawingUnits(100, U::None, with(lengths({30000.3}), "K1 i K3", 25), {});
+    EXPECT_TRUE(f.NarrowLanes.isEmpty());
+    EXPECT_EQ(f.CloseRuns, QStringList{QStringLiteral("K1 i K3 0,25 m w punkcie (1.00; 2.00)")});
+
+    // A metre drawing under "SKALA" 10: its lanes (3.5) tell the value though a pair runs close, and the
+    // pair, half of the spacings, is named as well.
+    const std::vector<MeasuredLength> mixed =
+        with(with(lengths({90, 100}), "K1 i K2", 0.0105), "K3 i K4", 3.5);
+    f = JudgeDrawingUnits(10, U::None, mixed, {});
+    EXPECT_EQ(f.NarrowLanes, QStringList{QStringLiteral("K3 i K4 0,35 m")});
+    EXPECT_EQ(f.CloseRuns, QStringList{QStringLiteral("K1 i K2 0,00 m w punkcie (1.00; 2.00)")});
+    EXPECT_EQ(f.Proposal, 1);
+    text = DrawingUnitsMessage(f, 10, U::None);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("SKALA rysunku wynosi 10 i nie pasuje do rysunku:")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("proponowana wartość 1.\n") + close)) << text.toStdString();
+    // Under "SKALA" 1 the pair, half of the spacings, stops the command; with a third lane it is one
+    // pair among the lanes.
+    EXPECT_EQ(JudgeDrawingUnits(1, U::None, mixed, {}).CloseRuns.size(), 1);
+    EXPECT_TRUE(JudgeDrawingUnits(1, U::None, with(mixed, "K5 i K3", 3.5, 1), {}).clean());
 }
 
 class DrawingUnitsCut : public CutFixture {
@@ -272,6 +341,57 @@ TEST_F(DrawingUnitsCut, TheHeadlessToolRefusesWithTheMessage) {
     EXPECT_TRUE(err.contains(QStringLiteral("SKALA rysunku wynosi 500"))) << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("nic nie zostało pocięte"))) << err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(out));
+}
+
+// A stream drawn running on 0.0105 m beside a lane, wherever a map lies, in metres and in millimetres:
+// the cut names the two streams and where they run, offers no settings and writes nothing.
+TEST_F(CutFixture, AStreamRunningBesideALaneIsNamedWithItsPlaceWhereverTheMapLies) {
+    struct Placement {
+        double unit, x, y, degrees;
+    };
+    for (const Placement p :
+         {Placement{1, 0, 0, 0}, Placement{1, 7.5e6, 5.8e6, 37}, Placement{1, 1e5, 1e5, 200},
+          Placement{1000, 7.5e9, 5.8e9, 311}, Placement{1000, 0, 0, 123}}) {
+        SCOPED_TRACE(p.degrees);
+        freshDrawing();
+        const double c = std::cos(p.degrees * Pi / 180), s = std::sin(p.degrees * Pi / 180);
+        auto at = [&](double x, double y) {
+            return PlanePoint{p.x + (x * c - y * s) * p.unit, p.y + (x * s + y * c) * p.unit};
+        };
+        auto line = [&](double x1, double y1, double x2, double y2) {
+            const PlanePoint a = at(x1, y1), b = at(x2, y2);
+            return Line(a.X, a.Y, b.X, b.Y);
+        };
+        automation::CadDocument.setVariable(QStringLiteral("INSUNITS"), p.unit == 1 ? 6 : 4);
+        automation::SetDrawingProperty(QStringLiteral("SKALA"), QString::number(int(p.unit)));
+        // K10 comes in from the south and runs on beside K2's lane to the exit.
+        draw(QStringLiteral("K10"), {line(20, -30, 40, 0.0105), line(40, 0.0105, 90, 0.0105)});
+        draw(QStringLiteral("K2"), {line(0, 0, 100, 0)});
+        drawn();
+        int opened = 0;
+        OpenScaleSettings = [&](int) { return ++opened > 0; };
+        prompts.clear();
+        EXPECT_EQ(cut(), CutOutcome::UnitsRefused);
+        OpenScaleSettings = nullptr;
+        const QString said = prompts.messageTexts().value(1);
+        EXPECT_TRUE(
+            said.startsWith(QStringLiteral("Strumienie pojazdów biegną obok siebie bliżej, niż leżą dwa "
+                                           "sąsiednie pasy ruchu (co najmniej 2,5 m): K10 i K2 0,01 m w "
+                                           "punkcie (")))
+            << said.toStdString();
+        EXPECT_TRUE(said.endsWith(QStringLiteral("\n\nNic nie zapisano: popraw rysunek.")))
+            << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("SKALA rysunku"))) << said.toStdString();
+        // The place: on K10, in the middle of its run beside the lane.
+        const QRegularExpressionMatch place =
+            QRegularExpression(QStringLiteral("w punkcie \\(([-0-9.]+); ([-0-9.]+)\\)")).match(said);
+        ASSERT_TRUE(place.hasMatch()) << said.toStdString();
+        EXPECT_NEAR(place.captured(1).toDouble(), at(65, 0.0105).X, 0.006);
+        EXPECT_NEAR(place.captured(2).toDouble(), at(65, 0.0105).Y, 0.006);
+        EXPECT_EQ(prompts.messageTexts().size(), 2);
+        EXPECT_EQ(opened, 0);
+        EXPECT_TRUE(markers().isEmpty());
+    }
 }
 
 }  // namespace

@@ -122,6 +122,37 @@ private slots:
         QCOMPARE(second.NewStreamIndex, -1);
     }
 
+    // Typed key by key as the user types: a blank inside the name (U+00A0 before the variant) is named
+    // by its code and the dialog stays open; at the end it goes, and the stream is named without it.
+    void namingDialogNamesABlankInTheName() {
+        StreamNameDialog dialog(false, nullptr);
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("edtNazwaStrumienia"));
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("cmdOk"));
+        dialog.show();
+        auto type = [&](const QString& text) {
+            name->clear();
+            for (const QChar ch : text) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(name, &press);
+                QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(name, &release);
+            }
+        };
+        type(QStringLiteral("K2\u00a0[2]"));
+        QCOMPARE(name->text(), QStringLiteral("K2\u00a0[2]"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.NewStreamIndex, -1);
+        QCOMPARE(prompts->messageTexts(),
+                 QStringList{QStringLiteral(
+                     "Nazwa strumienia nie może zawierać spacji ani innych odstępów; zawiera znak U+00A0.")});
+        type(QStringLiteral("K2\u3000"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.NewStreamIndex, 0);
+        QCOMPARE(StreamTable[0].Name, QStringLiteral("K2"));
+    }
+
     void namingDialogInCopyModeProposesTheConditionalName() {
         window.GridStreamName = QStringLiteral("K12");
         StreamNameDialog dialog(true, nullptr);

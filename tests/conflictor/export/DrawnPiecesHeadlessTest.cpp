@@ -7,11 +7,14 @@
 #include "tests/conflictor/export/HeadlessRun.h"
 #include "tests/conflictor/export/WorkbookValues.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +86,51 @@ TEST_F(DrawnPiecesHeadless, AFolderGivenAsTheDrawingOrTheSaveIsNamedAsSuch) {
     EXPECT_NE(savedOnto.exit, 0);
     EXPECT_TRUE(savedOnto.said.contains(QStringLiteral("Nie można zapisać rysunku %1: %2").arg(folder, cause)))
         << savedOnto.said.toStdString();
+}
+
+// Symbolic links in a loop, as the drawing, the drawing to save or the workbook to export, are named
+// as a loop and stay links. A workbook exported through a link is written where the link points, and
+// LibreOffice's lock beside that file brings the question.
+TEST_F(DrawnPiecesHeadless, LinksAreFollowedToTheFileTheyPointToAndALoopIsRefused) {
+    const QByteArray a = QFile::encodeName(dir.filePath(QStringLiteral("a.dxf")));
+    ASSERT_EQ(::symlink("b.dxf", a.constData()), 0);
+    ASSERT_EQ(::symlink("a.dxf", QFile::encodeName(dir.filePath(QStringLiteral("b.dxf"))).constData()), 0);
+    ASSERT_EQ(::symlink("x.xlsx", QFile::encodeName(dir.filePath(QStringLiteral("x.xlsx"))).constData()), 0);
+    const QString loop = QStringLiteral("nie jest zwykłym plikiem, lecz pętlą dowiązań symbolicznych: ");
+    const Run asDrawing = tool({}, dir.filePath(QStringLiteral("a.dxf")));
+    EXPECT_EQ(asDrawing.said.trimmed(),
+              QStringLiteral("conflictor-headless: rysunek %1 %2a.dxf -> b.dxf -> a.dxf")
+                  .arg(dir.filePath(QStringLiteral("a.dxf")), loop));
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("dane")));
+    const QString linked = dir.filePath(QStringLiteral("czasy.xlsx"));
+    ASSERT_EQ(::symlink("dane/czasy.xlsx", QFile::encodeName(linked).constData()), 0);
+    QFile lock(dir.filePath(QStringLiteral("dane/.~lock.czasy.xlsx#")));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(",Jan Kowalski,stacja,10.12.2026 03:00,file:///home/jan/.config/libreoffice/4;");
+    lock.close();
+    const QString sample = resources() + QStringLiteral("/Przyklad.dxf");
+    const Run saved = tool({QStringLiteral("--cut"), QStringLiteral("--export"), linked,
+                            QStringLiteral("--save"), dir.filePath(QStringLiteral("a.dxf"))},
+                           sample);
+    EXPECT_NE(saved.exit, 0);
+    EXPECT_TRUE(saved.said.contains(
+        QStringLiteral("Skoroszyt jest otwarty w innym programie (LibreOffice lub Excel):\n[%1]")
+            .arg(linked)))
+        << saved.said.toStdString();
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("dane/czasy.xlsx"))).isFile());
+    EXPECT_TRUE(saved.said.contains(QStringLiteral("Nie można zapisać rysunku %1: %2a.dxf -> b.dxf -> a.dxf")
+                                        .arg(dir.filePath(QStringLiteral("a.dxf")), loop)))
+        << saved.said.toStdString();
+    const Run exported =
+        tool({QStringLiteral("--cut"), QStringLiteral("--export"), dir.filePath(QStringLiteral("x.xlsx"))},
+             sample);
+    EXPECT_NE(exported.exit, 0);
+    EXPECT_TRUE(exported.said.contains(QStringLiteral("Nie można zapisać pliku \"%1\": %2x.xlsx -> x.xlsx")
+                                           .arg(dir.filePath(QStringLiteral("x.xlsx")), loop)))
+        << exported.said.toStdString();
+    for (const char* name : {"a.dxf", "b.dxf", "x.xlsx", "czasy.xlsx"})
+        EXPECT_TRUE(QFileInfo(dir.filePath(QString::fromUtf8(name))).isSymLink()) << name;
 }
 
 TEST_F(DrawnPiecesHeadless, PiecesTheReadingPassesOverAreNamedWithWhereTheyLie) {

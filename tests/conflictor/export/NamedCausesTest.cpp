@@ -5,6 +5,8 @@
 
 #include "automation/AttributeTable.h"
 #include "conflictor/conflicts/StreamsXml.h"
+#include "conflictor/streams/StreamNaming.h"
+#include "conflictor/streams/StreamPieces.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -21,20 +23,23 @@ protected:
     }
     QString firstMessage() const { return prompts.messageTexts().value(0); }
 
-    // The drawing saved as DXF with every `from` in it written as `to`, and opened again: a drawing
-    // made elsewhere may give a stream a name this program's CAD would not let a block take.
+    // The drawing saved as DXF with every `from` in it written as `to` (no `from`: as saved), and
+    // opened again: a drawing made elsewhere may give a stream a name this program's CAD would not let
+    // a block take.
     void reopenWith(const QString& from, const QString& to) {
         const QString path = dir.filePath(QStringLiteral("elsewhere.dxf"));
         doc().saveAs(path);
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        QString text = QString::fromUtf8(f.readAll());
-        f.close();
-        ASSERT_TRUE(text.contains(from));
-        text.replace(from, to);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text.toUtf8());
-        f.close();
+        if (!from.isEmpty()) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            QString text = QString::fromUtf8(f.readAll());
+            f.close();
+            ASSERT_TRUE(text.contains(from));
+            text.replace(from, to);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(text.toUtf8());
+            f.close();
+        }
         doc().close();
         automation::CadApplication.documents().open(path);
         ASSERT_TRUE(automation::CheckDocumentOpen(false));
@@ -152,6 +157,74 @@ TEST_F(NamedCauses, AStreamNameNoBlockNameCanHoldStopsTheCutNamingIt) {
         prompts.clear();
         EXPECT_EQ(cut(), length == 232 ? CutOutcome::Done : CutOutcome::NumberRefused)
             << prompts.messageTexts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// A blank at the end of a name ends the names of the stream's component blocks, and the drawing read
+// from its file loses it there, not in the markers' names: the cut refuses the name before it makes
+// such a block, and a drawing read so names the blank, not components gone. A blank before the kind
+// letter makes the pieces no stream's: named, not left out.
+TEST_F(NamedCauses, ABlankAtANamesEndOrStartIsNamedAsTheCause) {
+    for (const QChar blank : {QChar(0x20), QChar(0xA0), QChar(0x3000)}) {
+        const QString name = QStringLiteral("K2") + blank, code = CharForMessage(blank);
+        SCOPED_TRACE(code.toStdString());
+        freshDrawing();
+        draw(QStringLiteral("K1"), {Line(0, 0, 100, 0)});
+        draw(name, {Line(50, -50, 50, 60)});
+        draw(QStringLiteral("K3") + blank, {Line(70, -50, 70, 60)});
+        drawn();
+        prompts.clear();
+        EXPECT_EQ(cut(), CutOutcome::CheckFailed);
+        EXPECT_EQ(prompts.messageTexts().value(1),
+                  QStringLiteral(
+                      "Cięcie nie jest możliwe: nazwa strumienia \"%1\" kończy się odstępem (znak %2), a "
+                      "nazwy bloków jego składowych kończą się nazwą strumienia; w rysunku zapisanym i "
+                      "otwartym ponownie nazwa bloku traci odstęp na końcu, więc składowe należałyby do "
+                      "strumienia \"K2\", a znaczniki do \"%1\". Rysunek nie został zmieniony; nadaj "
+                      "strumieniowi nazwę bez odstępu na końcu.")
+                      .arg(name, code));
+        EXPECT_TRUE(markers().isEmpty());
+        EXPECT_EQ(componentsInDrawing(name), 1);
+
+        // Saved and opened again: the pieces are K2's, the marker keeps the blank.
+        reopenWith(QString(), QString());
+        prompts.clear();
+        EXPECT_EQ(cut(), CutOutcome::CheckFailed);
+        EXPECT_EQ(prompts.messageTexts().value(1),
+                  QStringLiteral(
+                      "%1: Niepoprawny strumień. Nazwa strumienia \"%1\" kończy się odstępem (znak "
+                      "%2), a nazwa bloku nie zachowuje odstępu na końcu: bloki składowych tego strumienia "
+                      "czyta się jako strumień \"K2\", a jego znaczniki (początku w punkcie (50.00; "
+                      "-50.00)) noszą nazwę \"%1\". Popraw nazwy bloków znaczników na pisownię \"K2\".")
+                      .arg(name, code));
+        EXPECT_EQ(StreamsOutsideTheTable.size(), 2);  // K3 as well
+    }
+    // U+000B no block the CAD makes can hold, but a file can: in the markers' names it stays.
+    freshDrawing();
+    StreamAttributeBlockHandle.clear();
+    drawCrossing();
+    reopenWith(QStringLiteral("K2"), QStringLiteral("K2\v"));
+    prompts.clear();
+    EXPECT_EQ(cut(), CutOutcome::CheckFailed);
+    EXPECT_TRUE(prompts.messageTexts().value(1).startsWith(QStringLiteral(
+        "K2\v: Niepoprawny strumień. Nazwa strumienia \"K2\v\" kończy się odstępem (znak U+000B)")))
+        << prompts.messageTexts().join(QLatin1Char('|')).toStdString();
+
+    // Before the kind letter, in the drawing and in its file: the pieces would be left out of the cut.
+    for (const bool reopened : {false, true}) {
+        freshDrawing();
+        draw(QStringLiteral("K1"), {Line(0, 0, 100, 0)});
+        draw(QStringLiteral("\u00a0K2"), {Line(50, -50, 50, 60)});
+        drawn();
+        if (reopened) reopenWith(QString(), QString());
+        prompts.clear();
+        EXPECT_EQ(cut(), CutOutcome::CheckFailed) << reopened;
+        EXPECT_TRUE(prompts.messageTexts().value(1).startsWith(QStringLiteral(
+            "\"\u00a0K2\": Niepoprawny strumień. Nazwa strumienia \"\u00a0K2\" zaczyna się odstępem "
+            "(znak U+00A0), a nazwę strumienia zaczyna litera jego rodzaju (K, S, P, R, B, T), więc "
+            "blok \"12^STRUMIEN_")))
+            << prompts.messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(markers().isEmpty());
     }
 }
 

@@ -88,12 +88,14 @@ def main():
                 b = first["%s%d" % (letter, r)].border
                 expect(all(e.style == "thin" for e in (b.left, b.right, b.top, b.bottom)),
                        "%s!%s%d is not framed" % (first.title, letter, r))
-    header_fits(first, 10)
+    header_fits(first, next(r for r in range(4, 11) if first.cell(row=r, column=1).value))  # the pair table's
     header_fits(first, 20)
-    for r in range(2, 11):  # the parameter labels fit their cells
+    for r in range(2, 11):  # the parameter labels fit their cells, in rows as high as their one line
         label = first.cell(row=r, column=first["X2"].column - 5)
         if isinstance(label.value, str):
             expect(span_width(first, label)[0] >= len(label.value) + 1, "label %r is cut" % label.value)
+        h = first.row_dimensions[r].height
+        expect(h is None or h <= 15, "parameter row %d is %s points high" % (r, h))
 
     groups = filled_rows(matrix, 8, 15)
     formats(matrix, groups, dict(Q=DISTANCE, R=DECIMAL, S=WHOLE))

@@ -24,7 +24,7 @@ TEST_F(StreamCommands, NamesFollowTheGrammarOfBlockAndAttributeNames) {
     for (const char* good : {"K1", "k5", "K12p", "K1[2]", "T3", "B7[10]"})
         EXPECT_TRUE(IsStreamNameText(QString::fromLatin1(good))) << good;
     for (const char* bad : {"K1_2", "K1^2", "K1:2", "K1*", "K1?", "K1#", "K1@", "K1~", "K1,2", "K1`", "K1.5",
-                            "K1[x]", "K1[", "K1]2", "K1[2]x", "K 1", "K1\t"})
+                            "K1[x]", "K1[", "K1]2", "K1[2]x", "K 1", "K1\t", "K1\xa0"})
         EXPECT_FALSE(IsStreamNameText(QString::fromLatin1(bad))) << bad;
     EXPECT_TRUE(IsStreamDescriptionText(QStringLiteral("w lewo, AP")));
     EXPECT_FALSE(IsStreamDescriptionText(QStringLiteral("a^b")));
@@ -138,11 +138,13 @@ TEST_F(StreamCommands, AVariantKeepsTheGroupAndAStoredDescription) {
 }
 
 TEST_F(StreamCommands, NamesFromTheSignalHeadsOfTheIntersection) {
+    // Blanks of every kind go, as spaces do: "K7" followed by U+00A0 and U+3000 names K7.
     for (const char* text : {"3/12/K1", "3/12/K1", "3/12/P2", "3/13/K3", "3/12/X9", "3 / 12 / K 4p",
-                             "3/12/K_5", "12/K6", "3/12/K0"})
+                             "3/12/K_5", "12/K6", "3/12/K0", "3/12/K7\u00a0\u3000"})
         addHead(QString::fromUtf8(text));
     mnuEdycja_Pobierz();
-    EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("K1"), QStringLiteral("P2"), QStringLiteral("K4p")}));
+    EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("K1"), QStringLiteral("P2"), QStringLiteral("K4p"),
+                                         QStringLiteral("K7")}));
     EXPECT_EQ(StreamTable[1].Kind, KindPedestrian);
     EXPECT_EQ(StreamTable[2].Number, 4);
     EXPECT_EQ(window.GridRefreshCount, 1);
@@ -150,7 +152,7 @@ TEST_F(StreamCommands, NamesFromTheSignalHeadsOfTheIntersection) {
     EXPECT_EQ(window.StatusText, window.StatusDefault);
     // A second run finds every name taken.
     mnuEdycja_Pobierz();
-    EXPECT_EQ(StreamTable.size(), 3u);
+    EXPECT_EQ(StreamTable.size(), 4u);
     EXPECT_EQ(window.GridRefreshCount, 1);
 }
 

@@ -68,8 +68,11 @@ private slots:
             ++given[suitetest::KindOf(what)];
             const QStringList told = prompts.messageTexts();
             const QString where = what + QStringLiteral(": ") + told.join(QStringLiteral(" | "));
+            // What happened, and what to do now.
+            const QString advice = automation::HostLostMessage(QString()).mid(1);
             if (gone.back()->calls() > 0)
-                QVERIFY2(told.join(QLatin1Char('\n')).contains(suitetest::HostGoneNow::Message()),
+                QVERIFY2(told.join(QLatin1Char('\n')).contains(suitetest::HostGoneNow::Message()) &&
+                             told.join(QLatin1Char('\n')).contains(advice),
                          qPrintable(where));
             QVERIFY2(!QApplication::overrideCursor(), qPrintable(where));
         };

@@ -4,6 +4,7 @@
 #include "ProgramDrawingSetup.h"
 #include "automation/Automation.h"
 #include "common/Ini.h"
+#include "phaseplanner/app/GroupGridEditor.h"
 #include "phaseplanner/app/MainWindow.h"
 #include "phaseplanner/app/PlaybackControls.h"
 #include "phaseplanner/drawing/Playback.h"
@@ -11,8 +12,10 @@
 #include "phaseplanner/drawing/ProgramDrawing.h"
 #include "phaseplanner/editor/CycleParameters.h"
 #include "phaseplanner/editor/GroupParameters.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/core/Prompt.h"
 
+#include <QAction>
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -163,6 +166,60 @@ private slots:
         QCOMPARE(CycleLength, 600);
         QCOMPARE(w.stateSlider()->maximum(), 60);
         w.Form_Unload();
+    }
+
+    // Ending the program with greens typed into the table but not drawn asks first: "Nie" stays with
+    // them, drawn they end without a word, and "Tak" ends the program without drawing.
+    void closingAsksForGreensNotDrawn() {
+        const QString question = QStringLiteral(
+            "Zmiany programu w tabeli grup nie zostały wrysowane w rysunek (Dane, \"Wrysuj grupy z "
+            "tabeli\"); po zamknięciu programu zostaną utracone.\nCzy mimo to zakończyć pracę programu?");
+        auto lengthOfK1 = [](MainWindow& w, char digit) {  // typed as the user types: "2", then the digit
+            ui::FlexGrid* g = w.grid();
+            g->setFocus();
+            g->setCurrent(1, 4);
+            QTest::keyClick(g, '2');
+            QTest::keyClick(w.gridEditor()->editor(), digit);
+            QTest::keyClick(w.gridEditor()->editor(), Qt::Key_Return);
+        };
+        auto end = [](MainWindow& w) { w.findChild<QAction*>(QStringLiteral("mnuPlik_Zakoncz"))->trigger(); };
+        {
+            MainWindow w(folder->filePath(QStringLiteral("bin")));
+            QVERIFY(w.Form_Load());
+            lengthOfK1(w, '5');
+            QCOMPARE(GroupTable[0].Greens[1].Length, 25);
+            prompts->answerMessage(ui::No);
+            end(w);
+            QCOMPARE(prompts->messageTexts(), QStringList{question});
+            QCOMPARE(prompts->asked()[0].flags, int(ui::YesNo | ui::Exclamation | ui::DefaultButton2));
+            QVERIFY(w.isVisible());
+            w.findChild<QAction*>(QStringLiteral("mnuDane_Wrysuj"))->trigger();
+            end(w);
+            QCOMPARE(prompts->asked().size(), size_t(1));
+            QVERIFY(!w.isVisible());
+        }
+        {
+            // Started again: the drawn greens are read back; changed again, "Tak" ends all the same.
+            MainWindow w(folder->filePath(QStringLiteral("bin")));
+            QVERIFY(w.Form_Load());
+            QCOMPARE(GroupTable[0].Greens[1].Length, 25);
+            lengthOfK1(w, '4');
+            prompts->clear();
+            prompts->answerMessage(ui::Yes);
+            end(w);
+            QCOMPARE(prompts->messageTexts(), QStringList{question});
+            QVERIFY(!w.isVisible());
+        }
+        // A change given up by reading the program from the drawing again ends without a word.
+        MainWindow w(folder->filePath(QStringLiteral("bin")));
+        QVERIFY(w.Form_Load());
+        lengthOfK1(w, '3');
+        prompts->clear();
+        w.findChild<QAction*>(QStringLiteral("mnuDane_Pobierz"))->trigger();
+        QCOMPARE(GroupTable[0].Greens[1].Length, 25);
+        end(w);
+        QVERIFY2(prompts->asked().empty(), qPrintable(prompts->messageTexts().join(QLatin1Char('|'))));
+        QVERIFY(!w.isVisible());
     }
 };
 

@@ -264,10 +264,13 @@ private slots:
         QVERIFY(HeldWorkbook());
         HeldWorkbook()->worksheets(3).cells(4, 3).setValue(12);  // a writing command's change
         prompts->clear();
+        prompts->answerMessage(ui::Yes);  // the imported groups, never drawn: ended all the same
         prompts->answerMessage(ui::Cancel);
         QVERIFY(!w->close());  // Cancel: the program stays
-        QVERIFY(prompts->messageTexts().front().startsWith(
+        QCOMPARE(prompts->messageTexts().size(), 2);
+        QVERIFY(prompts->messageTexts()[1].startsWith(
             QStringLiteral("Skoroszyt czasów międzyzielonych ma niezapisane zmiany:")));
+        prompts->answerMessage(ui::Yes);
         prompts->answerMessage(ui::No);  // leave without saving
         QVERIFY(w->close());
         QVERIFY(!HeldWorkbook());

@@ -5,6 +5,7 @@
 #include "platform/sheet/Application.h"
 #include "platform/sheet/Errors.h"
 #include "platform/sheet/WriteGuard.h"
+#include "tests/support/BoundSocket.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -67,13 +68,21 @@ TEST_F(SheetWriteGuard, AFailedSaveNamesTheFileAndItsCause) {
     EXPECT_EQ(
         saveError(b, throughFile),
         QStringLiteral("Nie można zapisać pliku \"%1\": część ścieżki nie jest folderem").arg(throughFile));
-    // A folder, a FIFO or a device is named as what it is, and neither read nor written over.
+    // A folder, a FIFO, a device, a socket or a loop of links is named as what it is, and neither read
+    // nor written over.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.xlsx")));
     const QString folder = dir.filePath(QStringLiteral("folder.xlsx"));
     const QString fifo = dir.filePath(QStringLiteral("potok.xlsx"));
+    const QString socket = dir.filePath(QStringLiteral("gniazdo.xlsx"));
+    const QString loop = dir.filePath(QStringLiteral("petla.xlsx"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
-    for (const auto& [path, kind] : {std::pair{folder, "folderem"}, std::pair{fifo, "potokiem (FIFO)"},
-                                     std::pair{QStringLiteral("/dev/null"), "urządzeniem"}}) {
+    const suitetest::BoundSocket bound(socket);
+    ASSERT_TRUE(bound.bound());
+    ASSERT_EQ(::symlink("petla.xlsx", QFile::encodeName(loop).constData()), 0);
+    for (const auto& [path, kind] :
+         {std::pair{folder, "folderem"}, std::pair{fifo, "potokiem (FIFO)"},
+          std::pair{QStringLiteral("/dev/null"), "urządzeniem"}, std::pair{socket, "gniazdem"},
+          std::pair{loop, "pętlą dowiązań symbolicznych: petla.xlsx -> petla.xlsx"}}) {
         const QString cause = QStringLiteral("nie jest zwykłym plikiem, lecz %1").arg(QString::fromUtf8(kind));
         try {
             app.workbooks().open(path);
@@ -87,6 +96,7 @@ TEST_F(SheetWriteGuard, AFailedSaveNamesTheFileAndItsCause) {
     }
     struct stat st {};
     EXPECT_TRUE(::stat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(QFileInfo(loop).isSymLink());
     EXPECT_EQ(systemErrorText(ENOSPC), QStringLiteral("brak miejsca na dysku"));
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*tmp~*")}, QDir::Files | QDir::Hidden),
               QStringList());
@@ -157,8 +167,8 @@ TEST_F(SheetWriteGuard, AWorkbookThroughALinkIsSavedIntoTheFileItPointsTo) {
               QStringList{QStringLiteral("czasy.xlsx")});
 }
 
-// A lock file that is a link, a folder or a FIFO is named and the save refused: a line written
-// through a link would land in another folder's file, or make one there, and stay.
+// A lock file that is a link (symbolic or hard), a folder or a FIFO is named and the save refused: a
+// line written through a link would land in another folder's file, or make one there, and stay.
 TEST_F(SheetWriteGuard, ALockThatIsALinkOrNotAFileIsNamedAndTheSaveRefused) {
     const QString lockPath = lockFilePathOf(file);
     const QByteArray lock = QFile::encodeName(lockPath);
@@ -187,11 +197,26 @@ TEST_F(SheetWriteGuard, ALockThatIsALinkOrNotAFileIsNamedAndTheSaveRefused) {
     ASSERT_EQ(::mkfifo(lock.constData(), 0644), 0);
     refused("potokiem (FIFO)");
     ASSERT_EQ(::unlink(lock.constData()), 0);
+    // A hard link to another folder's file, one that ends in a line a writer of ours left: the lock's
+    // line would cut that file down to itself.
+    const QByteArray notes = "pierwsza\ndruga\n,jan,stacja,10.12.2026 03:00,tesmar-zapis:4242:conflictor;\n";
+    QFile other(dir.filePath(QStringLiteral("inny/notatki.txt")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write(notes);
+    other.close();
+    ASSERT_EQ(::link(QFile::encodeName(other.fileName()).constData(), lock.constData()), 0);
+    EXPECT_EQ(saveError(b, file),
+              QStringLiteral("Plik blokady \"%1\" jest dowiązaniem twardym do pliku, który ma też inne nazwy "
+                             "(dowiązań: 2); nie zapisano skoroszytu \"%2\"")
+                  .arg(lockPath, file));
+    ASSERT_EQ(::unlink(lock.constData()), 0);
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), notes);
     EXPECT_EQ(cellText(file, "A2"), QString());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("cudzy"));
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("inny"))).entryList(QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("cudzy.txt")});
+              (QStringList{QStringLiteral("cudzy.txt"), QStringLiteral("notatki.txt")}));
 }
 
 TEST_F(SheetWriteGuard, AWorkbookSavedByAnotherProgramSinceItWasReadIsNotWrittenOver) {

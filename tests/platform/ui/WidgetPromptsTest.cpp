@@ -7,10 +7,12 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -151,6 +153,51 @@ private slots:
         QCOMPARE(ui::MsgBox(QStringLiteral("Zapisać?"), ui::YesNoCancel | ui::DefaultButton2), int(ui::No));
     }
 
+    // A question opens above the program's window it belongs to, transient for it, also while another
+    // program (the CAD just started) has the focus: above the window the user was in last, else above
+    // the main window, kept on top with it.
+    void promptsOpenAboveTheirOwner() {
+        QMainWindow main;
+        main.setWindowFlag(Qt::WindowStaysOnTopHint);
+        std::vector<std::unique_ptr<QWidget>> others(12);  // more windows, shown and hidden
+        for (std::size_t i = 0; i < others.size(); ++i) {
+            others[i] = std::make_unique<QWidget>();
+            if (i % 2) others[i]->show();
+        }
+        auto* tool = new QWidget;  // the window the user was in last
+        main.show();
+        tool->show();
+        tool->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(tool));
+        struct Seen {
+            QWidget* parent = nullptr;
+            QWindow* transientFor = nullptr;
+            bool onTop = false;
+        };
+        auto ask = [] {
+            Seen seen;
+            answerWhenShown<QMessageBox>([&seen](QMessageBox* box) {
+                seen = {box->parentWidget(), box->windowHandle()->transientParent(),
+                        box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)};
+                buttonWithText(box, QStringLiteral("Nie"))->click();
+            });
+            DialogGuard guard;
+            ui::MsgBox(QStringLiteral("Nieprawidłowy dokument. Czy wczytać tabelę programu?"), ui::YesNo);
+            return seen;
+        };
+        QApplication::setActiveWindow(nullptr);  // another program took the focus
+        Seen seen = ask();
+        QCOMPARE(seen.parent, tool);
+        QCOMPARE(seen.transientFor, tool->windowHandle());
+        QVERIFY(!seen.onTop);
+        delete tool;  // the program's main window before any other
+        QApplication::setActiveWindow(nullptr);
+        seen = ask();
+        QCOMPARE(seen.parent, &main);
+        QCOMPARE(seen.transientFor, main.windowHandle());
+        QVERIFY(seen.onTop);
+    }
+
     void yesNoBoxIgnoresEscapeAndClose() {
         for (int flags : {int(ui::YesNo | ui::Question), int(ui::AbortRetryIgnore)}) {
             std::unique_ptr<QMessageBox> box(
@@ -254,8 +301,15 @@ private slots:
         answerWhenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
         QCOMPARE(prompts.file(open), std::optional<QString>());
 
+        open.fileName = QStringLiteral("projekt.prk");  // chosen, then cancelled
+        answerWhenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
+        QCOMPARE(prompts.file(open), std::optional<QString>());
+
         answerWhenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
         QCOMPARE(prompts.folder(QStringLiteral("Wybierz folder"), dir.path()), std::optional<QString>());
+        answerWhenShown<QFileDialog>([](QFileDialog* d) { static_cast<QDialog*>(d)->accept(); });
+        QCOMPARE(prompts.folder(QStringLiteral("Wybierz folder"), dir.path()),
+                 std::optional<QString>(dir.path()));
     }
 };
 

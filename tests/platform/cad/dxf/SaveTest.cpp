@@ -5,6 +5,7 @@
 #include "platform/cad/dxf/DxfWriter.h"
 #include "platform/cad/dxf/FileReplace.h"
 #include "platform/cad/engine/Errors.h"
+#include "tests/support/BoundSocket.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,8 +112,12 @@ TEST(DxfSave, EachSaveReplacesTheBackupAndKeepsTheDrawingsPermissions) {
     for (int lines = 1; lines <= 3; ++lines) {
         addLines(db, 1);
         cad::dxf::writeFile(db, path);
-        if (lines == 1)
-            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+        if (lines > 1) continue;
+        // A new drawing gets the user's default: its owner reads and writes it.
+        const QFileDevice::Permissions own = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        EXPECT_EQ(QFileInfo(path).permissions() & own, own);
+        QFile::setPermissions(path,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     }
     EXPECT_EQ(linesIn(path), 3);
     EXPECT_EQ(linesIn(dir.filePath(QStringLiteral("plan.bak"))), 2);
@@ -182,19 +187,29 @@ TEST(DxfSave, ASaveThroughALinkWritesTheFileItPointsToAndTheLinkStays) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("plan.dxf")});
 }
 
-// A folder, a FIFO or a device is named as what it is, before a byte of it is read and before the
-// save writes anything. Read in a child that an alarm ends: a FIFO with no writer would hold the
-// reader forever.
+// A folder, a FIFO, a device, a socket or a loop of links is named as what it is, before a byte of it
+// is read and before the save writes anything; the links of a loop stay links. Read in a child that an
+// alarm ends: a FIFO with no writer would hold the reader forever.
 TEST(DxfSave, WhatIsNotARegularFileIsNamedBeforeAnythingIsReadOrWritten) {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("teczka.dxf"));
     const QString fifo = dir.filePath(QStringLiteral("potok.dxf"));
+    const QString socket = dir.filePath(QStringLiteral("gniazdo.dxf"));
+    const QString loop = dir.filePath(QStringLiteral("a.dxf"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("teczka.dxf")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const suitetest::BoundSocket bound(socket);
+    ASSERT_TRUE(bound.bound());
+    ASSERT_EQ(::symlink("b.dxf", QFile::encodeName(loop).constData()), 0);
+    ASSERT_EQ(::symlink("a.dxf", QFile::encodeName(dir.filePath(QStringLiteral("b.dxf"))).constData()), 0);
     const struct {
         QString path;
         const char* kind;
-    } cases[] = {{folder, "folderem"}, {fifo, "potokiem (FIFO)"}, {QStringLiteral("/dev/null"), "urządzeniem"}};
+    } cases[] = {{folder, "folderem"},
+                 {fifo, "potokiem (FIFO)"},
+                 {QStringLiteral("/dev/null"), "urządzeniem"},
+                 {socket, "gniazdem"},
+                 {loop, "pętlą dowiązań symbolicznych: a.dxf -> b.dxf -> a.dxf"}};
     for (const auto& c : cases) {
         const QString cause = QStringLiteral("nie jest zwykłym plikiem, lecz %1").arg(QString::fromUtf8(c.kind));
         const int status = inChild([&] {
@@ -217,8 +232,36 @@ TEST(DxfSave, WhatIsNotARegularFileIsNamedBeforeAnythingIsReadOrWritten) {
         }
     }
     EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QFileInfo(loop).symLinkTarget(), dir.filePath(QStringLiteral("b.dxf")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-              QStringList{QStringLiteral("potok.dxf")});
+              (QStringList{QStringLiteral("a.dxf"), QStringLiteral("b.dxf"), QStringLiteral("gniazdo.dxf"),
+                           QStringLiteral("potok.dxf")}));
+    // A drawing the user may not read is named so, not as what it is not: read by a user other than
+    // the file's owner (the system's "nobody" when the test runs as root).
+    const QString locked = dir.filePath(QStringLiteral("zamkniety.dxf"));
+    cad::dxf::writeFile(Database(), locked);
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    const int status = inChild([&] {
+        if (::getuid() == 0 && ::setuid(65534) != 0) ::_exit(6);
+        try {
+            cad::dxf::readFile(locked);
+        } catch (const cad::Failed& e) {
+            ::_exit(
+                e.message() ==
+                        QStringLiteral("Nie można otworzyć pliku %1: brak uprawnień do odczytu").arg(locked)
+                    ? 3
+                    : 4);
+        }
+        ::_exit(5);
+    });
+    EXPECT_EQ(status, 3);
+    try {
+        cad::dxf::readFile(locked + QStringLiteral("/plan.dxf"));
+        ADD_FAILURE() << "read below a file";
+    } catch (const cad::Failed& e) {
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral(": część ścieżki nie jest folderem")))
+            << e.message().toStdString();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The application, its documents and the members every program calls at connection.
 #include "ModelFixture.h"
+#include "tests/support/BoundSocket.h"
 
 #include "platform/cad/dxf/DxfWriter.h"
 #include "platform/cad/engine/Database.h"
@@ -164,13 +165,31 @@ TEST_P(CadModelFiles, InsertingADrawingFileBringsItsBlocks) {
                  cad::NotFound);
 }
 
-// A folder or a FIFO under a drawing's name is told as such, never as a drawing that is missing.
-TEST_P(CadModelFiles, AFolderOrAFifoUnderADrawingsNameIsNamedAsSuch) {
+// A folder, a FIFO, a socket, a device or a loop of links under a drawing's name, or under the very
+// name given, is told as such, never as a drawing that is missing.
+TEST_P(CadModelFiles, WhatIsNoFileUnderADrawingsNameIsNamedAsSuch) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Teczka.dxf")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("potok.dxf"))).constData(), 0644), 0);
-    for (const auto& [name, kind] : {std::pair{"teczka.dwg", "folderem"}, std::pair{"potok.dxf", "potokiem (FIFO)"}}) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("potok"))).constData(), 0644), 0);
+    const suitetest::BoundSocket socket(dir.filePath(QStringLiteral("gniazdo.dxf")));
+    ASSERT_TRUE(socket.bound());
+    ASSERT_EQ(
+        ::symlink("petla.txt", QFile::encodeName(dir.filePath(QStringLiteral("petla.txt"))).constData()), 0);
+    ASSERT_EQ(::symlink("b.dxf", QFile::encodeName(dir.filePath(QStringLiteral("a.dxf"))).constData()), 0);
+    ASSERT_EQ(::symlink("a.dxf", QFile::encodeName(dir.filePath(QStringLiteral("b.dxf"))).constData()), 0);
+    // A folder reached through more links than the system follows.
+    ASSERT_EQ(::symlink(".", QFile::encodeName(dir.filePath(QStringLiteral("tu"))).constData()), 0);
+    const QByteArray deep = QByteArray("tu/").repeated(41) + "plan.dxf";
+    for (const auto& [name, kind] :
+         {std::pair{"teczka.dwg", "folderem"}, std::pair{"potok.dxf", "potokiem (FIFO)"},
+          std::pair{"potok", "potokiem (FIFO)"}, std::pair{"gniazdo.dwg", "gniazdem"},
+          std::pair{"/dev/null", "urządzeniem"},
+          std::pair{"petla.txt", "pętlą dowiązań symbolicznych: petla.txt -> petla.txt"},
+          std::pair{"a", "pętlą dowiązań symbolicznych: a.dxf -> b.dxf -> a.dxf"},
+          std::pair{deep.constData(),
+                    "dowiązaniem symbolicznym w pętli lub w zbyt długim łańcuchu dowiązań"}}) {
         try {
-            app.documents().open(dir.filePath(QString::fromUtf8(name)));
+            app.documents().open(QDir(dir.path()).absoluteFilePath(QString::fromUtf8(name)));
             ADD_FAILURE() << name << " opened";
         } catch (const cad::Failed& e) {
             EXPECT_TRUE(e.message().endsWith(QStringLiteral(": nie jest zwykłym plikiem, lecz %1").arg(QString::fromUtf8(kind))))
