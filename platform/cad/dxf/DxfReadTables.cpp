@@ -118,6 +118,7 @@ void Reader::readTables() {
         quint64 handle = 0;
         Tags groups;  // application groups of the head: its extension dictionary above all
         bool inHead = true;  // before the subclass marker, where groups stand
+        const RawTag* unplaced = nullptr;  // the first 102 that opens no group there
         for (size_t i = 0; i < rec_.size(); ++i) {
             const RawTag& t = rec_[i];
             if (t.code == 100) inHead = false;
@@ -128,8 +129,15 @@ void Reader::readTables() {
                 if (end == i) noteOpenGroup(t, type, handle);
                 for (size_t k = i; k <= end; ++k) groups.push_back(toTag(rec_[k]));
                 i = end;
+            } else if (t.code == 102 && !unplaced) {
+                unplaced = &t;
             }
         }
+        // The rest of a table's head is the engine's (its count): a 102 elsewhere has no place there.
+        if (unplaced)
+            noteRecord(QStringLiteral("Nagłówek tabeli %1 o uchwycie %2 ma kody 102 poza grupami aplikacji "
+                                      "(pierwszy: \"%3\"): zapis ich nie zachowa.")
+                           .arg(tableName, handleToText(handle), text(*unplaced).trimmed()));
         if (!groups.empty()) db_->tableHeadTags[tableName] = std::move(groups);
         readTable(tableName, handle);
     }

@@ -71,12 +71,35 @@ size_t groupEnd(const std::vector<RawTag>& rec, size_t open) {
     return 0;
 }
 
+// The engine's own groups: reactors (330s only) and the extension dictionary (one 360); 0 when the
+// group opened at `rec[open]` and closing at `end` is neither, or holds more than its pointers.
+static int ownGroup(const std::vector<RawTag>& rec, size_t open, size_t end) {
+    const std::string_view v = trimmed(rec[open].value);
+    const int code = v == "{ACAD_REACTORS" ? 330 : v == "{ACAD_XDICTIONARY" && end == open + 2 ? 360 : 0;
+    for (size_t k = open + 1; code && k < end; ++k)
+        if (rec[k].code != code) return 0;
+    return code;
+}
+
 void Reader::split(const std::vector<RawTag>& rec, Split& s, const QString& type, bool dimstyle) {
     s.handle = s.owner = s.extDict = 0;
     s.reactors.clear();
     s.appData.clear();
     s.body.clear();
     s.xdata.clear();
+    // Of several reactor or dictionary groups the last holds, as in other CAD programs; the earlier
+    // ones are kept verbatim among the other groups, which the writer puts before them, so every save
+    // writes the head as read.
+    size_t lastReactors = rec.size(), lastDict = rec.size();
+    for (size_t i = 0; i < rec.size() && rec[i].code != 100 && rec[i].code < 1000; ++i) {
+        if (rec[i].code != 102 || !trimmed(rec[i].value).starts_with('{')) continue;
+        if (const size_t end = groupEnd(rec, i)) {
+            const int own = ownGroup(rec, i, end);
+            if (own == 330) lastReactors = i;
+            if (own == 360) lastDict = i;
+            i = end;
+        }
+    }
     bool seenSubclass = false;
     bool inXdata = false;
     for (size_t i = 0; i < rec.size(); ++i) {
@@ -95,24 +118,15 @@ void Reader::split(const std::vector<RawTag>& rec, Split& s, const QString& type
         if (t.code == 102 && !seenSubclass) {
             const std::string_view v = trimmed(t.value);
             if (const size_t end = v.starts_with('{') ? groupEnd(rec, i) : 0) {
-                const auto only = [&](int code) {
-                    for (size_t k = i + 1; k < end; ++k)
-                        if (rec[k].code != code) return false;
-                    return true;
-                };
-                if (v == "{ACAD_REACTORS" && only(330)) {
+                if (i == lastReactors) {
                     for (size_t k = i + 1; k < end; ++k) s.reactors.push_back(toHandle(rec[k]));
-                    i = end;
-                    continue;
-                }
-                if (v == "{ACAD_XDICTIONARY" && end == i + 2 && only(360) && !s.extDict) {
+                } else if (i == lastDict) {
                     s.extDict = toHandle(rec[i + 1]);
-                    i = end;
-                    continue;
+                } else {
+                    // Another application's group (or one of these holding more than its pointers,
+                    // or an earlier one), kept verbatim.
+                    for (size_t k = i; k <= end; ++k) s.appData.push_back(toTag(rec[k]));
                 }
-                // Another application's group (or one of these holding more than its pointers),
-                // kept verbatim.
-                for (size_t k = i; k <= end; ++k) s.appData.push_back(toTag(rec[k]));
                 i = end;
                 continue;
             }

@@ -31,17 +31,23 @@ QByteArray pairs(QByteArray records) {
 const QByteArray head = "0 SECTION; 2 HEADER; 9 $ACADVER; 1 AC1015; 9 $HANDSEED; 5 FFF; 0 ENDSEC\n";
 
 // Two XRECORDs whose data holds 102 (a constraint drawing's round-trip style, a thumbnail schema's
-// attribute record), a TEXT with a stray 102 in its head and one after its entity marker, and a LINE
-// with another application's group, reactors and an extension dictionary.
+// attribute record), a TEXT with a stray 102 in its head and one after its entity marker, a LINE
+// with another application's group, reactors and an extension dictionary, and a POINT with two groups
+// of reactors and two extension dictionaries, of which the last hold.
 const QByteArray records = pairs(head + R"(
     0 SECTION; 2 ENTITIES
     0 TEXT; 5 B1; 102 ODD; 330 1F; 100 AcDbEntity; 8 0; 100 AcDbText; 10 7500001.5; 20 5800002; 30 0; 40 2.5; 1 Opis; 7 Standard; 100 AcDbText
     0 TEXT; 5 B2; 330 1F; 100 AcDbEntity; 8 0; 102 STRAY; 100 AcDbText; 10 7500003; 20 5800004; 30 0; 40 1.5; 1 Drugi; 7 Standard; 100 AcDbText
     0 LINE; 5 B3; 102 {MYAPP; 1 dane; 70 3; 102 }; 102 {ACAD_REACTORS; 330 C; 102 }; 102 {ACAD_XDICTIONARY; 360 D1; 102 }; 330 1F
       100 AcDbEntity; 8 0; 100 AcDbLine; 10 7500000; 20 5800000; 30 0; 11 7500005; 21 5800005; 31 0
+    0 POINT; 5 B4; 102 {ACAD_XDICTIONARY; 360 D2; 102 }; 102 {ACAD_REACTORS; 330 C; 102 }
+      102 {ACAD_XDICTIONARY; 360 D3; 102 }; 102 {ACAD_REACTORS; 330 D1; 102 }; 330 1F
+      100 AcDbEntity; 8 0; 100 AcDbPoint; 10 7500002; 20 5800001; 30 0
     0 ENDSEC; 0 SECTION; 2 OBJECTS
     0 DICTIONARY; 5 C; 330 0; 100 AcDbDictionary; 281 1; 3 MLS; 350 A1; 3 THUMB; 350 A2
     0 DICTIONARY; 5 D1; 330 B3; 100 AcDbDictionary; 281 1
+    0 DICTIONARY; 5 D2; 330 B4; 100 AcDbDictionary; 281 1
+    0 DICTIONARY; 5 D3; 330 B4; 100 AcDbDictionary; 281 1
     0 XRECORD; 5 A1; 102 {ACAD_REACTORS; 330 C; 102 }; 330 C; 100 AcDbXrecord; 280 1
       102 ACAD_ROUNDTRIP_2012_MLEADER_STYLE; 90 3; 1 Standard; 40 2.5; 102 {ACAD_REACTORS; 330 C; 102 }
     0 XRECORD; 5 A2; 102 {ACAD_REACTORS; 330 C; 102 }; 330 C; 100 AcDbXrecord; 280 1
@@ -83,7 +89,7 @@ protected:
 // Opened and saved three times, every record reads back as the file gave it, and the file keeps its
 // size.
 TEST_F(DxfRecordData, ThreeSavesKeepEveryRecordsDataInPlace) {
-    const QStringList handles{"A1", "A2", "B1", "B2", "B3"};
+    const QStringList handles{"A1", "A2", "B1", "B2", "B3", "B4"};
     const QJsonObject original = ezdxf(records, handles);
     ASSERT_EQ(original["A1"].toObject()["tags"].toArray().size(), 7);  // ezdxf reads the file as written
     QByteArray data = records;
@@ -106,6 +112,10 @@ TEST_F(DxfRecordData, ThreeSavesKeepEveryRecordsDataInPlace) {
         const Entity* b3 = db->entityByHandle("B3");
         EXPECT_EQ(b3->appData.size(), 4u) << save;
         EXPECT_EQ(b3->extensionDictionary, 0xD1u) << save;
+        const Entity* b4 = db->entityByHandle("B4");
+        EXPECT_EQ(b4->extensionDictionary, 0xD3u) << save;
+        EXPECT_EQ(b4->reactors, std::vector<quint64>{0xD1}) << save;
+        EXPECT_EQ(b4->appData.size(), 6u) << save;
         data = cad::dxf::writeBuffer(*db);
         saves << withoutDates(data);
         if (save != 2) {
@@ -121,7 +131,8 @@ TEST_F(DxfRecordData, ThreeSavesKeepEveryRecordsDataInPlace) {
 
 // A group opened in a record's head and never closed takes nothing with it: the record keeps its data
 // and the group's opening where they stood, and the reader names it; a table's head keeps only the
-// groups before its marker. Past the first twenty such notes the rest are counted.
+// groups before its marker, and names what stands after it. Past the first twenty such notes the rest
+// are counted.
 TEST_F(DxfRecordData, AGroupLeftOpenIsKeptInPlaceAndNamed) {
     auto drawing = [](int texts) {
         // A table's head: its groups stand before its marker too.
@@ -138,18 +149,22 @@ TEST_F(DxfRecordData, AGroupLeftOpenIsKeptInPlaceAndNamed) {
                      "0 ENDSEC; 0 SECTION; 2 OBJECTS; 0 XRECORD; 5 A3; 102 {NAME; 1 x; 330 C; 102 NAME}\n"
                      "102 {LEFT; 102 LEFT; 330 C; 100 AcDbXrecord; 1 y; 0 ENDSEC; 0 EOF\n");
     };
-    // The table, eighteen texts and the object: twenty notes; one text more, and the rest is counted.
-    for (int texts : {18, 19}) {
+    // The table's two, seventeen texts and the object: twenty notes; one text more, and the rest is
+    // counted.
+    for (int texts : {17, 18}) {
         const auto db = cad::dxf::readBuffer(drawing(texts), "open.dxf");
-        ASSERT_EQ(db->readNotes.size(), 20 + (texts == 19)) << texts;
+        ASSERT_EQ(db->readNotes.size(), 20 + (texts == 18)) << texts;
         EXPECT_EQ(db->readNotes.first(),
                   "Grupa aplikacji \"{OPEN\" w obiekcie TABLE o uchwycie 2 nie jest "
                   "zamknięta kodem 102 \"}\": jej kody zachowano na miejscu jako dane obiektu.");
         EXPECT_EQ(db->readNotes.at(1),
+                  "Nagłówek tabeli LAYER o uchwycie 2 ma kody 102 poza grupami aplikacji (pierwszy: "
+                  "\"{LATE\"): zapis ich nie zachowa.");
+        EXPECT_EQ(db->readNotes.at(2),
                   "Grupa aplikacji \"{OPEN\" w obiekcie TEXT o uchwycie 100 nie jest "
                   "zamknięta kodem 102 \"}\": jej kody zachowano na miejscu jako dane obiektu.");
         EXPECT_EQ(db->readNotes.last(),
-                  texts == 18
+                  texts == 17
                       ? "Grupa aplikacji \"{LEFT\" w obiekcie XRECORD o uchwycie A3 nie jest zamknięta kodem "
                         "102 \"}\": jej kody zachowano na miejscu jako dane obiektu."
                       : "Takich uwag o obiektach jest więcej: pominięto jeszcze 1.");
@@ -172,7 +187,10 @@ TEST_F(DxfRecordData, AGroupLeftOpenIsKeptInPlaceAndNamed) {
     const auto again = cad::dxf::readBuffer(saved, "open.dxf");
     EXPECT_EQ(again->entityByHandle("100")->appData, text->appData);
     EXPECT_EQ(dynamic_cast<RawObject*>(again->objectByHandle(0xA3))->appData, a3->appData);
-    EXPECT_EQ(again->readNotes, db->readNotes);
+    // Only what the note said would not be saved is gone.
+    QStringList kept = db->readNotes;
+    kept.removeAt(1);
+    EXPECT_EQ(again->readNotes, kept);
     EXPECT_EQ(withoutDates(cad::dxf::writeBuffer(*again)), withoutDates(saved));
 }
 
