@@ -33,7 +33,7 @@ const QByteArray head = "0 SECTION; 2 HEADER; 9 $ACADVER; 1 AC1015; 9 $HANDSEED;
 // Two XRECORDs whose data holds 102 (a constraint drawing's round-trip style, a thumbnail schema's
 // attribute record), a TEXT with a stray 102 in its head and one after its entity marker, a LINE
 // with another application's group, reactors and an extension dictionary, and a POINT with two groups
-// of reactors and two extension dictionaries, of which the last hold.
+// of reactors and two extension dictionaries, of which the last hold, and another group pointing to one.
 const QByteArray records = pairs(head + R"(
     0 SECTION; 2 ENTITIES
     0 TEXT; 5 B1; 102 ODD; 330 1F; 100 AcDbEntity; 8 0; 100 AcDbText; 10 7500001.5; 20 5800002; 30 0; 40 2.5; 1 Opis; 7 Standard; 100 AcDbText
@@ -41,7 +41,8 @@ const QByteArray records = pairs(head + R"(
     0 LINE; 5 B3; 102 {MYAPP; 1 dane; 70 3; 102 }; 102 {ACAD_REACTORS; 330 C; 102 }; 102 {ACAD_XDICTIONARY; 360 D1; 102 }; 330 1F
       100 AcDbEntity; 8 0; 100 AcDbLine; 10 7500000; 20 5800000; 30 0; 11 7500005; 21 5800005; 31 0
     0 POINT; 5 B4; 102 {ACAD_XDICTIONARY; 360 D2; 102 }; 102 {ACAD_REACTORS; 330 C; 102 }
-      102 {ACAD_XDICTIONARY; 360 D3; 102 }; 102 {ACAD_REACTORS; 330 D1; 102 }; 330 1F
+      102 {ACAD_XDICTIONARY; 360 D3; 102 }; 102 {ACAD_REACTORS; 330 D1; 102 }; 102 {MYAPP; 360 D2; 102 }
+      330 1F
       100 AcDbEntity; 8 0; 100 AcDbPoint; 10 7500002; 20 5800001; 30 0
     0 ENDSEC; 0 SECTION; 2 OBJECTS
     0 DICTIONARY; 5 C; 330 0; 100 AcDbDictionary; 281 1; 3 MLS; 350 A1; 3 THUMB; 350 A2
@@ -115,7 +116,7 @@ TEST_F(DxfRecordData, ThreeSavesKeepEveryRecordsDataInPlace) {
         const Entity* b4 = db->entityByHandle("B4");
         EXPECT_EQ(b4->extensionDictionary, 0xD3u) << save;
         EXPECT_EQ(b4->reactors, std::vector<quint64>{0xD1}) << save;
-        EXPECT_EQ(b4->appData.size(), 6u) << save;
+        EXPECT_EQ(b4->appData.size(), 9u) << save;
         data = cad::dxf::writeBuffer(*db);
         saves << withoutDates(data);
         if (save != 2) {
