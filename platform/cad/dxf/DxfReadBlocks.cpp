@@ -24,7 +24,7 @@ void Reader::readBlocks() {
         if (type == QLatin1String("ENDSEC")) return;
         if (type != QLatin1String("BLOCK"))
             tk_.fail(line, QStringLiteral("oczekiwano BLOCK, jest %1").arg(type));
-        split(rec_, s);
+        split(rec_, s, type);
         QString n;
         Point3 base;
         int flags = 0;
@@ -85,7 +85,7 @@ void Reader::readBlocks() {
         b->blockAppData = s.appData;
         readEntities(b, "ENDBLK");
         // The ENDBLK record was read last into rec_.
-        split(rec_, s);
+        split(rec_, s, QStringLiteral("ENDBLK"));
         b->endblkHandle = claim(s.handle);
     }
     tk_.fail(start, QStringLiteral("sekcja BLOCKS nie jest zamknięta przez ENDSEC"));

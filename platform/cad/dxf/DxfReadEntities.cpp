@@ -163,7 +163,7 @@ bool Reader::applyAttribute(AttributeData& ad, const RawTag& t) {
 
 void Reader::readEntity(const QString& type, std::vector<RawTag>& rec, BlockDefinition* block) {
     Split& s = entitySplit_;
-    split(rec, s);
+    split(rec, s, type);
     bool attribsFollow = false;
     EntityKind kind = entityKind(type, s, attribsFollow);
 
@@ -178,7 +178,7 @@ void Reader::readEntity(const QString& type, std::vector<RawTag>& rec, BlockDefi
 
     HatchData hatch;
     Tags hatchExtras;
-    QString undrawable;
+    QString undrawable, loopNote;
     if (kind == EntityKind::Hatch) {
         std::vector<const RawTag*> hatchOwn;
         for (const RawTag* t : markers ? own : commonPart)
@@ -186,7 +186,8 @@ void Reader::readEntity(const QString& type, std::vector<RawTag>& rec, BlockDefi
         // A hatch with parts the engine does not model (an edge of an unknown type...) stays as read,
         // and so does one that cannot be drawn, named below.
         try {
-            if (!parseHatch(hatchOwn, hatch, hatchExtras) || !tail.empty()) kind = EntityKind::Unknown;
+            if (!parseHatch(hatchOwn, hatch, hatchExtras, loopNote) || !tail.empty())
+                kind = EntityKind::Unknown;
         } catch (const Undrawable& u) {
             undrawable = u.cause;
             kind = EntityKind::Unknown;
@@ -215,6 +216,9 @@ void Reader::readEntity(const QString& type, std::vector<RawTag>& rec, BlockDefi
 
     if (kind == EntityKind::Hatch) {
         e->as<HatchData>() = std::move(hatch);
+        if (!loopNote.isEmpty())
+            noteRecord(QStringLiteral("Kreskowanie (%1) o uchwycie %2: %3; narysowano i zapisano wszystkie.")
+                           .arg(type, e->handleText(), loopNote));
         e->extraTags.insert(e->extraTags.end(), hatchExtras.begin(), hatchExtras.end());
     } else {
         readKind(e, kind, subs, tail);

@@ -146,7 +146,7 @@ void Reader::readPolyline2d(Entity* e, const std::vector<SubRecord>& subs) {
     }
     for (const SubRecord& sr : subs) {
         Split& vs = subSplit_;
-        split(sr.tags, vs);
+        split(sr.tags, vs, sr.type);
         if (sr.type == QLatin1String("SEQEND")) {
             d.seqendHandle = claim(vs.handle);
             continue;
@@ -328,7 +328,7 @@ void Reader::readInsert(Entity* e, const std::vector<SubRecord>& subs) {
 void Reader::readAttributes(Entity* e, InsertData& d, const std::vector<SubRecord>& subs) {
     for (const SubRecord& sr : subs) {
         Split& as = subSplit_;
-        split(sr.tags, as);
+        split(sr.tags, as, sr.type);
         if (sr.type == QLatin1String("SEQEND")) {
             d.seqendHandle = claim(as.handle);
             continue;

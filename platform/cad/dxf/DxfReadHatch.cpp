@@ -2,6 +2,9 @@
 #include "platform/cad/dxf/DxfReading.h"
 #include "platform/cad/engine/Splines.h"
 
+#include <charconv>
+#include <optional>
+
 namespace cad::dxf::reading {
 
 using namespace cad::db;
@@ -75,7 +78,20 @@ void Reader::splineEdge(const std::vector<const RawTag*>& own, size_t& i, Tags& 
     if (const QString defect = splineDefect(splineOfEdge(out)); !defect.isEmpty()) undrawableEdge(defect);
 }
 
-bool Reader::parseHatch(const std::vector<const RawTag*>& own, HatchData& h, Tags& extras) {
+// A loop count (91): none when outside 0 to 2^31 - 1, even past the range of numbers, since the
+// loops themselves say how many there are; text that is no number refuses the file as in any count.
+std::optional<long long> Reader::loopCount(const RawTag& t) {
+    const std::string_view s = trimmed(t.value);
+    double d = 0;
+    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
+    if (ec == std::errc::result_out_of_range && ptr == s.data() + s.size()) return std::nullopt;
+    d = num(t);
+    if (!(d >= 0 && d <= INT32_MAX)) return std::nullopt;
+    return static_cast<long long>(d);
+}
+
+bool Reader::parseHatch(const std::vector<const RawTag*>& own, HatchData& h, Tags& extras,
+                        QString& loopNote) {
     HatchCursor c{own};
     const size_t n = own.size();
     size_t& i = c.i;
@@ -127,16 +143,30 @@ bool Reader::parseHatch(const std::vector<const RawTag*>& own, HatchData& h, Tag
             case 91: {
                 if (seenLoops) return false;
                 seenLoops = true;
-                const long long count = integer(*cur);
+                const std::optional<long long> count = loopCount(*cur);
                 ++i;
-                for (long long l = 0; l < count; ++l) {
+                for (long long l = 0; count && l < *count; ++l) {
                     // Fewer loops than declared: the hatch's extent is not what its author drew.
                     if (!c.peek(92))
                         throw Undrawable{
-                            cutShortNote(QStringLiteral("pętle brzegowe"), QString::number(count), l)};
+                            cutShortNote(QStringLiteral("pętle brzegowe"), QString::number(*count), l)};
                     HatchLoop loop;
                     if (!hatchLoop(c, loop)) return false;
                     h.loops.push_back(std::move(loop));
+                }
+                // Loops past the count (or past a count that is none) are the hatch's as well: drawn
+                // and saved, and the count named.
+                while (c.peek(92)) {
+                    HatchLoop loop;
+                    if (!hatchLoop(c, loop)) return false;
+                    h.loops.push_back(std::move(loop));
+                }
+                if (!count || *count != qsizetype(h.loops.size())) {
+                    const std::string_view written = trimmed(cur->value);
+                    loopNote = cutShortNote(QStringLiteral("pętle brzegowe"),
+                                            QString::fromLatin1(written.data(), qsizetype(written.size())) +
+                                                (count ? QString() : QStringLiteral(" (poza zakresem)")),
+                                            qint64(h.loops.size()));
                 }
                 break;
             }

@@ -15,7 +15,7 @@ void Reader::readObjects() {
     Split s;
     while (readRecord(rec_, type, line)) {
         if (type == QLatin1String("ENDSEC")) return;
-        split(rec_, s);
+        split(rec_, s, type);
         if (type == QLatin1String("DICTIONARY")) {
             Dictionary* d = db_->addDictionary(want(s.handle));
             adopted(s.handle, d);
@@ -88,6 +88,9 @@ void Reader::finish() {
     db_->raiseHandleSeed(handseed_);
     db_->ensureDefaults();
     nameDynamicReferences();
+    if (recordNotes_ > MaxRecordNotes)
+        db_->readNotes << QStringLiteral("Takich uwag o obiektach jest więcej: pominięto jeszcze %1.")
+                              .arg(recordNotes_ - MaxRecordNotes);
 }
 
 // The drawing properties live in the "DWGPROPS" record of the root dictionary.

@@ -121,16 +121,27 @@ void Reader::readTables() {
         QString tableName;
         quint64 handle = 0;
         Tags groups;  // application groups of the head: its extension dictionary above all
+        bool inHead = true;  // before the subclass marker, where groups stand
+        const RawTag* unplaced = nullptr;  // the first 102 that opens no group there
         for (size_t i = 0; i < rec_.size(); ++i) {
             const RawTag& t = rec_[i];
+            if (t.code == 100) inHead = false;
             if (t.code == 2 && tableName.isEmpty()) tableName = text(t).trimmed().toUpper();
             if ((t.code == 5 || t.code == 105) && handle == 0) handle = toHandle(t);
-            if (t.code == 102 && trimmed(t.value).starts_with("{"))
-                for (; i < rec_.size(); ++i) {
-                    groups.push_back(toTag(rec_[i]));
-                    if (rec_[i].code == 102 && trimmed(rec_[i].value) == "}") break;
-                }
+            if (inHead && t.code == 102 && trimmed(t.value).starts_with("{")) {
+                const size_t end = std::max(groupEnd(rec_, i), i);  // an opening alone when nothing closes it
+                if (end == i) noteOpenGroup(t, type, handle);
+                for (size_t k = i; k <= end; ++k) groups.push_back(toTag(rec_[k]));
+                i = end;
+            } else if (t.code == 102 && !unplaced) {
+                unplaced = &t;
+            }
         }
+        // The rest of a table's head is the engine's (its count): a 102 elsewhere has no place there.
+        if (unplaced)
+            noteRecord(QStringLiteral("Nagłówek tabeli %1 o uchwycie %2 ma kody 102 poza grupami aplikacji "
+                                      "(pierwszy: \"%3\"): zapis ich nie zachowa.")
+                           .arg(tableName, handleToText(handle), text(*unplaced).trimmed()));
         if (!groups.empty()) db_->tableHeadTags[tableName] = std::move(groups);
         readTable(tableName, handle);
     }
@@ -170,7 +181,7 @@ void Reader::readTable(const QString& tableName, quint64 tableHandle) {
     while (readRecord(rec_, type, line)) {
         if (type == QLatin1String("ENDTAB")) return;
         const bool dim = type == QLatin1String("DIMSTYLE");
-        split(rec_, s, dim);
+        split(rec_, s, type, dim);
         QString recName;
         int flags = 0;
         for (const RawTag* t : s.body) {

@@ -53,12 +53,53 @@ bool Reader::readRecord(std::vector<RawTag>& out, QString& type, qint64& line) {
     return true;
 }
 
-void Reader::split(const std::vector<RawTag>& rec, Split& s, bool dimstyle) {
+// Where the application group opened at `rec[open]` ("{NAME") closes: the index of its "}" (or
+// "NAME}", as some writers close it), or 0 when another group opens, a subclass marker or the
+// extended data comes first. A scan stops at the next opener, so the scans of a record's openers
+// never cover a tag twice.
+size_t groupEnd(const std::vector<RawTag>& rec, size_t open) {
+    const std::string_view name = trimmed(rec[open].value).substr(1);
+    for (size_t k = open + 1; k < rec.size(); ++k) {
+        const RawTag& t = rec[k];
+        if (t.code == 100 || t.code >= 1000) return 0;
+        if (t.code != 102) continue;
+        const std::string_view v = trimmed(t.value);
+        if (v == "}" || (v.size() == name.size() + 1 && v.back() == '}' && v.substr(0, name.size()) == name))
+            return k;
+        if (v.starts_with('{')) return 0;
+    }
+    return 0;
+}
+
+// The engine's own groups: reactors (330s only) and the extension dictionary (one 360); 0 when the
+// group opened at `rec[open]` and closing at `end` is neither, or holds more than its pointers.
+static int ownGroup(const std::vector<RawTag>& rec, size_t open, size_t end) {
+    const std::string_view v = trimmed(rec[open].value);
+    const int code = v == "{ACAD_REACTORS" ? 330 : v == "{ACAD_XDICTIONARY" && end == open + 2 ? 360 : 0;
+    for (size_t k = open + 1; code && k < end; ++k)
+        if (rec[k].code != code) return 0;
+    return code;
+}
+
+void Reader::split(const std::vector<RawTag>& rec, Split& s, const QString& type, bool dimstyle) {
     s.handle = s.owner = s.extDict = 0;
     s.reactors.clear();
     s.appData.clear();
     s.body.clear();
     s.xdata.clear();
+    // Of several reactor or dictionary groups the last holds, as in other CAD programs; the earlier
+    // ones are kept verbatim among the other groups, which the writer puts before them, so every save
+    // writes the head as read.
+    size_t lastReactors = rec.size(), lastDict = rec.size();
+    for (size_t i = 0; i < rec.size() && rec[i].code != 100 && rec[i].code < 1000; ++i) {
+        if (rec[i].code != 102 || !trimmed(rec[i].value).starts_with('{')) continue;
+        if (const size_t end = groupEnd(rec, i)) {
+            const int own = ownGroup(rec, i, end);
+            if (own == 330) lastReactors = i;
+            if (own == 360) lastDict = i;
+            i = end;
+        }
+    }
     bool seenSubclass = false;
     bool inXdata = false;
     for (size_t i = 0; i < rec.size(); ++i) {
@@ -72,24 +113,26 @@ void Reader::split(const std::vector<RawTag>& rec, Split& s, bool dimstyle) {
             s.handle = toHandle(t);
             continue;
         }
-        if (t.code == 102) {
+        // Application groups stand in the record's head, before its subclass markers; from the
+        // first marker on, 102 is the record's own data (an XRECORD's, a proxy's).
+        if (t.code == 102 && !seenSubclass) {
             const std::string_view v = trimmed(t.value);
-            if (v == "{ACAD_REACTORS") {
-                for (++i; i < rec.size() && rec[i].code != 102; ++i)
-                    if (rec[i].code == 330) s.reactors.push_back(toHandle(rec[i]));
+            if (const size_t end = v.starts_with('{') ? groupEnd(rec, i) : 0) {
+                if (i == lastReactors) {
+                    for (size_t k = i + 1; k < end; ++k) s.reactors.push_back(toHandle(rec[k]));
+                } else if (i == lastDict) {
+                    s.extDict = toHandle(rec[i + 1]);
+                } else {
+                    // Another application's group (or one of these holding more than its pointers,
+                    // or an earlier one), kept verbatim.
+                    for (size_t k = i; k <= end; ++k) s.appData.push_back(toTag(rec[k]));
+                }
+                i = end;
                 continue;
             }
-            if (v == "{ACAD_XDICTIONARY") {
-                for (++i; i < rec.size() && rec[i].code != 102; ++i)
-                    if (rec[i].code == 360) s.extDict = toHandle(rec[i]);
-                continue;
-            }
-            // Another application's group, kept verbatim.
+            // A 102 of the head that opens no group is kept there, in its order among the groups.
+            if (v.starts_with('{')) noteOpenGroup(t, type, s.handle);
             s.appData.push_back(toTag(t));
-            for (++i; i < rec.size(); ++i) {
-                s.appData.push_back(toTag(rec[i]));
-                if (rec[i].code == 102) break;
-            }
             continue;
         }
         if (t.code == 330 && !seenSubclass && s.owner == 0) {
@@ -99,6 +142,17 @@ void Reader::split(const std::vector<RawTag>& rec, Split& s, bool dimstyle) {
         if (t.code == 100) seenSubclass = true;
         s.body.push_back(&t);
     }
+}
+
+void Reader::noteOpenGroup(const RawTag& opener, const QString& type, quint64 handle) {
+    noteRecord(
+        QStringLiteral("Grupa aplikacji \"%1\" w obiekcie %2 o uchwycie %3 nie jest zamknięta kodem 102 "
+                       "\"}\": jej kody zachowano na miejscu jako dane obiektu.")
+            .arg(text(opener).trimmed(), type, handleToText(handle)));
+}
+
+void Reader::noteRecord(const QString& sentence) {
+    if (++recordNotes_ <= MaxRecordNotes) db_->readNotes << sentence;
 }
 
 void Reader::applyObject(DbObject* o, const Split& s) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -31,13 +32,17 @@ inline bool isPointCode(int code, int base) {
     return code == base || code == base + 10 || code == base + 20;
 }
 
+// Where the application group opened at `rec[open]` ("{NAME", in a record's head) closes: the index
+// of its "}" (or "NAME}"), or 0 when it closes nowhere.
+size_t groupEnd(const std::vector<RawTag>& rec, size_t open);
+
 // The parts of a record common to every object.
 struct Split {
     quint64 handle = 0;
     quint64 owner = 0;
     quint64 extDict = 0;
     std::vector<quint64> reactors;
-    db::Tags appData;
+    db::Tags appData;  // other groups, and 102s of the head that open none, in their order
     std::vector<const RawTag*> body;
     std::vector<const RawTag*> xdata;
 };
@@ -70,7 +75,16 @@ public:
 private:
     // ---- records ----
     bool readRecord(std::vector<RawTag>& out, QString& type, qint64& line);
-    void split(const std::vector<RawTag>& rec, Split& s, bool dimstyle = false);
+    // The record's head (handle, application groups, reactors, extension dictionary, owner), its
+    // body and its extended data; `type` names it in notes.
+    void split(const std::vector<RawTag>& rec, Split& s, const QString& type, bool dimstyle = false);
+    // A sentence about one record for the drawing's read notes: the first few are told, the rest
+    // counted (finish() says how many).
+    void noteRecord(const QString& sentence);
+    // An application group opened in the head of record `type` that nothing closes.
+    void noteOpenGroup(const RawTag& opener, const QString& type, quint64 handle);
+    static constexpr int MaxRecordNotes = 20;
+    int recordNotes_ = 0;
     QString text(const RawTag& t) { return cp_.decode(t.value.data(), qsizetype(t.value.size())); }
     QString name(const RawTag& t);
     double num(const RawTag& t) { return toDouble(tk_, t); }
@@ -133,7 +147,11 @@ private:
         else
             p.z = num(t);
     }
-    bool parseHatch(const std::vector<const RawTag*>& own, db::HatchData& h, db::Tags& extras);
+    // A hatch's own codes; `loopNote` tells how its loop count differs from the loops it holds
+    // (all of which are read), empty when it does not.
+    bool parseHatch(const std::vector<const RawTag*>& own, db::HatchData& h, db::Tags& extras,
+                    QString& loopNote);
+    std::optional<long long> loopCount(const RawTag& t);
     bool hatchLoop(HatchCursor& c, db::HatchLoop& loop);
     bool hatchEdge(HatchCursor& c, db::Edge& edge);
     bool patternLines(HatchCursor& c, db::HatchData& h);
