@@ -342,6 +342,12 @@ QByteArray CodePage::encode(const QString& text) const {
 void CodePage::encodeTo(const QString& text, QByteArray& out) const {
     const auto* units = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype n = text.size();
+    // A UTF-8 file's value that was no UTF-8 was read in the page, its undefined bytes kept; written
+    // as UTF-8 around those bytes it would read back as neither. It is written in the page, as read.
+    bool keepsBytes = false;
+    for (qsizetype i = 0; i < n && utf8_ && !page_->utf8 && !keepsBytes; ++i)
+        keepsBytes = isKeptByte(units[i]) && !(i > 0 && QChar::isHighSurrogate(units[i - 1]));
+    const bool asUtf8 = utf8_ && !keepsBytes;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = units[i];
         if (u < 0x80) {
@@ -353,7 +359,7 @@ void CodePage::encodeTo(const QString& text, QByteArray& out) const {
             out.append(char(u - keptBase));
             continue;
         }
-        if (utf8_ && !lettersEscaped_ && (pair || !QChar::isSurrogate(u))) {
+        if (asUtf8 && !lettersEscaped_ && (pair || !QChar::isSurrogate(u))) {
             out += QStringView(units + i, pair ? 2 : 1).toUtf8();
         } else if (lettersEscaped_ || (!pair && QChar::isSurrogate(u)) || !page_->supported ||
                    !page_->fromUtf16(units + i, pair ? 2 : 1, out)) {

@@ -104,6 +104,9 @@ TEST(DxfCodePage, BytesAreKeptAndLettersThePageLacksEscaped) {
     const CodePage r2007(QStringLiteral("ANSI_1250"), true);
     EXPECT_EQ(r2007.decode("\xC5\x81\xC3\xB3", 4), QStringLiteral("Łó"));
     EXPECT_EQ(r2007.decode("\xC5\x81\xB3", 3), QStringLiteral("Ĺ") + QChar(0xDC81) + QStringLiteral("ł"));
+    // Saved as read, in the page: UTF-8 around the kept byte would read back as other letters.
+    EXPECT_EQ(r2007.encode(r2007.decode("\xC5\x81\xB3", 3)), QByteArray("\xC5\x81\xB3"));
+    EXPECT_EQ(r2007.encode(QStringLiteral("Łó😀")), QByteArray("\xC5\x81\xC3\xB3\xF0\x9F\x98\x80"));
     // A sequence cut off at the value's end is no UTF-8, whatever bytes follow the value.
     EXPECT_EQ(r2007.decode("a\xC5\x81", 2), QStringLiteral("aĹ"));
 }
