@@ -156,6 +156,14 @@ TEST(CommonIntersectTouch, TheBoundIsTheSameWhereverTheDrawingLies) {
                 EXPECT_FALSE(ArePointsWithin(p, GetPolarPoint(p, deg(degrees), 1.05 * tolerance), tolerance));
                 EXPECT_FALSE(ArePointsWithin(p, GetPolarPoint(p, deg(degrees + 45), 1.05 * tolerance), tolerance));
             }
+    // Apart on one axis by the bound itself, with its coordinates' rounding, and one step past it.
+    for (const double far : {7.5e6, 5.8e9}) {
+        const double bound = ToleranceAt(0.01, far);
+        EXPECT_TRUE(ArePointsWithin({far, 0}, {far, bound}, 0.01));
+        EXPECT_TRUE(ArePointsWithin({0, far}, {-bound, far}, 0.01));
+        EXPECT_FALSE(ArePointsWithin({far, 0}, {far, std::nextafter(bound, 1.0)}, 0.01));
+        EXPECT_FALSE(ArePointsWithin({0, far}, {-std::nextafter(bound, 1.0), far}, 0.01));
+    }
     PlanePointPair written;
     EXPECT_EQ(ExtGcrLin2CirIts(&written, -5e4, 0, 5e4, 0, 0, 17760, 17750, 10), 1);
     EXPECT_NEAR(written.First.Y, 0, 1e-9);  // on the line
