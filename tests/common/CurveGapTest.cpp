@@ -4,6 +4,8 @@
 #include "common/CurveGap.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 #include <string>
 #include <variant>
@@ -139,6 +141,11 @@ TEST(CommonCurveGap, PiecesOfOneLaneLieOnOneLineWhereverTheDrawingLies) {
             EXPECT_FALSE(LieOnOneLine({split, split}, {at(0, 0), at(60, 0)}, 0.01));  // no line of its own
             EXPECT_TRUE(LieOnOneCircle(arc(at(0, 10).X, at(0, 10).Y, 10, 0, 1), arc(at(0, 10.003).X, at(0, 10.003).Y, 10.007, 2, 3), 0.01));
             EXPECT_FALSE(LieOnOneCircle(arc(at(0, 10).X, at(0, 10).Y, 10, 0, 1), arc(at(0, 10).X, at(0, 10).Y, 10.0105, 0, 1), 0.01));
+            // Circles whose radii differ by the bound itself lie on one; one step more, they do not.
+            const double bound = ToleranceAt(0.01, std::max(std::fabs(at(0, 10).X), std::fabs(at(0, 10).Y)));
+            const PlaneArc inner = arc(at(0, 10).X, at(0, 10).Y, bound, 0, 1);
+            EXPECT_TRUE(LieOnOneCircle(inner, arc(inner.Center.X, inner.Center.Y, 2 * bound, 0, 1), 0.01));
+            EXPECT_FALSE(LieOnOneCircle(inner, arc(inner.Center.X, inner.Center.Y, std::nextafter(2 * bound, 1.0), 0, 1), 0.01));
             EXPECT_NEAR(MeasurePointGap(at(60.008, 0), PlaneSegment{at(0, 0), at(60, 0)}), 0.008, noise);
             EXPECT_NEAR(MeasurePointGap(at(30, -0.02), PlaneSegment{at(0, 0), at(60, 0)}), 0.02, noise);
             const PlanePoint centre = at(0, 0);
